@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <new>
 #include <optional>
+#include <string>
 
+#include "common/trace.h"
 #include "common/win32.h"
 #include "driver/module_directory.h"
 #include "shiori/query_home_url.h"
@@ -12,12 +14,28 @@
 
 namespace {
 
+// The tool runs unattended in scripts: no loader, drive or crash dialog may
+// wait for a click. A crash still ends the process with its own status.
+void KeepSystemDialogsAway() {
+  SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+}
+
 // Nothing when the directory cannot be read or needs more than the buffer,
 // which GetCurrentDirectoryA then leaves unfilled.
 std::optional<ByteString> CurrentDirectory() {
   char buffer[kPathBufferSize];
   const DWORD length = GetCurrentDirectoryA(kPathBufferSize, buffer);
-  if (length == 0 || length >= kPathBufferSize) return std::nullopt;
+  if (length == 0 || length >= kPathBufferSize) {
+    if (Tracing()) {
+      Trace("no start directory: " +
+            (length == 0 ? SystemError(GetLastError())
+                         : "it needs " + std::to_string(length) + " bytes, more than the " +
+                               std::to_string(kPathBufferSize) + " kept for it") +
+            "; a relative argument is taken from \".\" and nothing is restored");
+    }
+    return std::nullopt;
+  }
+  if (Tracing()) Trace("start directory: " + Printable(ByteView(buffer, length)));
   return ByteString(buffer, length);
 }
 
@@ -32,21 +50,43 @@ void AskModuleForHomeUrl(ByteView argument, const std::optional<ByteString>& sta
   QueryHomeUrl(module);
 }  // unload and release happen here, before the directory comes back
 
-}  // namespace
-
-int Run(int argc, char** argv) {
-  if (argc < 2) {
-    std::fputs("usage: \n", stderr);
-    std::fflush(stderr);
-    return 1;
+void RestoreDirectory(const ByteString& startDirectory) {
+  const BOOL restored = SetCurrentDirectoryA(startDirectory.c_str());
+  if (Tracing()) {
+    Trace(restored ? "working directory restored to " + Printable(startDirectory)
+                   : "cannot restore the working directory " + Printable(startDirectory) + ": " +
+                         SystemError(GetLastError()));
   }
+}
+
+int AskAndRestore(const char* argument) {
+  if (Tracing()) Trace("argument: " + Printable(argument));
   const std::optional<ByteString> startDirectory = CurrentDirectory();
   try {
-    AskModuleForHomeUrl(argv[1], startDirectory);
+    AskModuleForHomeUrl(argument, startDirectory);
   } catch (const std::bad_alloc&) {
     // Out of memory on a huge descriptor file or answer: nothing to print,
     // but the working directory still comes back.
+    if (Tracing()) Trace("out of memory: nothing printed");
   }
-  if (startDirectory) SetCurrentDirectoryA(startDirectory->c_str());
+  if (startDirectory) RestoreDirectory(*startDirectory);
   return 0;
+}
+
+int Usage() {
+  if (Tracing()) Trace("no argument: printing the usage line");
+  std::fputs("usage: \n", stderr);
+  std::fflush(stderr);
+  return 1;
+}
+
+}  // namespace
+
+int Run(int argc, char** argv) {
+  KeepSystemDialogsAway();
+  StartTrace();
+  const int status = argc < 2 ? Usage() : AskAndRestore(argv[1]);
+  if (Tracing()) Trace("exit status " + std::to_string(status));
+  StopTrace();
+  return status;
 }

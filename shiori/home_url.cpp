@@ -2,11 +2,15 @@
 
 #include "text/split.h"
 
-ByteString HomeUrlFromAnswer(ByteView answer) {
+HomeUrl HomeUrlFromAnswer(ByteView answer) {
   if (answer.empty()) return {};
   const KeyValueTable headers = BuildTable(answer, ": ");
+  HomeUrl::Field field = HomeUrl::Field::kString;
   auto value = FindValue(headers, "String");
-  if (!value) value = FindValue(headers, "Word");
+  if (!value) {
+    field = HomeUrl::Field::kWord;
+    value = FindValue(headers, "Word");
+  }
   if (!value) return {};
-  return ByteString(value->substr(0, value->find('\0')));
+  return {field, ByteString(value->substr(0, value->find('\0')))};
 }

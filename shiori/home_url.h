@@ -13,4 +13,9 @@ inline constexpr ByteView kHomeUrlRequest =
 // What the tool prints for an answer: the value of its last "String" header
 // line, or failing that of its last "Word" line, up to its first NUL byte.
 // Empty when the answer has neither, or the value is empty.
-ByteString HomeUrlFromAnswer(ByteView answer);
+struct HomeUrl {
+  enum class Field { kNeither, kString, kWord };
+  Field field = Field::kNeither;  // the line the value came from
+  ByteString value;
+};
+HomeUrl HomeUrlFromAnswer(ByteView answer);

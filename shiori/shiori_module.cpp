@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string>
+
+#include "common/trace.h"
 
 namespace {
 
@@ -18,41 +21,118 @@ UniqueGlobal CopyToFixedBlock(ByteView bytes) {
   return block;
 }
 
+// What the usual reasons for a module that does not load mean to its owner.
+const char* LoadFailureHint(DWORD error) {
+  switch (error) {
+    case ERROR_MOD_NOT_FOUND:
+      return "the module file, or a DLL it needs, was not found";
+    case ERROR_BAD_EXE_FORMAT:
+      return sizeof(void*) == 4 ? "not a module for this architecture, or no DLL at all: "
+                                  "this homeurl.exe is 32-bit and loads 32-bit modules only"
+                                : "not a module for this architecture, or no DLL at all: "
+                                  "this homeurl.exe is 64-bit and loads 64-bit modules only";
+    case ERROR_PROC_NOT_FOUND:
+      return "a DLL the module needs lacks a function the module imports from it";
+    case ERROR_ACCESS_DENIED:
+      return "the module file cannot be read, or is a directory";
+    case ERROR_DLL_INIT_FAILED:
+      return "the module's own start-up code failed";
+    default:
+      return nullptr;
+  }
+}
+
+void TraceLoadFailure(DWORD error) {
+  ByteString line = "LoadLibraryA failed: " + SystemError(error);
+  if (const char* hint = LoadFailureHint(error)) line.append(": ").append(hint);
+  Trace(line);
+}
+
 }  // namespace
 
 ShioriModule::~ShioriModule() {
-  if (loaded_) unload_();
+  if (loaded_) {
+    unload_();
+    if (Tracing()) Trace("unload called");
+  }
+  if (library_) {
+    library_.reset();
+    if (Tracing()) Trace("library released");
+  }
 }
 
 void ShioriModule::Load(const ByteString& directory, const ByteString& file) {
   // The path ends at a NUL byte in either part, as any C string does.
-  library_.reset(LoadLibraryA((directory + file).c_str()));
-  if (!library_) return;
+  const ByteString path = directory + file;
+  if (Tracing()) Trace("loading " + Printable(path.c_str()));
+  library_.reset(LoadLibraryA(path.c_str()));
+  if (!library_) {
+    if (Tracing()) TraceLoadFailure(GetLastError());
+    return;
+  }
   load_ = Export<LoadFunction>(library_.get(), "load");
   unload_ = Export<UnloadFunction>(library_.get(), "unload");
   request_ = Export<RequestFunction>(library_.get(), "request");
-  if (load_ == nullptr || unload_ == nullptr || request_ == nullptr) return;
+  if (load_ == nullptr || unload_ == nullptr || request_ == nullptr) {
+    if (Tracing()) {
+      for (const auto& [function, name] : {std::pair<bool, const char*>{load_ != nullptr, "load"},
+                                           {unload_ != nullptr, "unload"}, {request_ != nullptr, "request"}}) {
+        if (!function) Trace("the module has no export \"" + ByteString(name) + "\"");
+      }
+      Trace("not a SHIORI module: load is not called");
+    }
+    return;
+  }
 
   // Without a block to hand over, the module is never asked to load.
   UniqueGlobal block = CopyToFixedBlock(directory);
-  if (!block) return;
+  if (!block) {
+    if (Tracing()) Trace("no memory for the directory block: load is not called");
+    return;
+  }
   const auto length = static_cast<std::int32_t>(directory.size());
-  loaded_ = load_(block.release(), length) == 1;
+  const int result = load_(block.release(), length);
+  loaded_ = result == 1;
+  if (Tracing()) {
+    Trace(loaded_ ? ByteString("load returned 1: initialised")
+                  : "load returned " + std::to_string(result) +
+                        ", not 1: the module is not initialised, is sent no request and is not unloaded");
+  }
 }
 
 ByteString ShioriModule::Request(ByteView text) {
-  if (!loaded_) return {};
+  if (!loaded_) {
+    if (Tracing()) Trace("no request sent: the module is not initialised");
+    return {};
+  }
   UniqueGlobal block = CopyToFixedBlock(text);
-  if (!block) return {};
+  if (!block) {
+    if (Tracing()) Trace("no memory for the request block: no request sent");
+    return {};
+  }
   auto length = static_cast<std::int32_t>(text.size());
   const UniqueGlobal answer(request_(block.release(), &length));
 
   // A null block or a length below one leaves nothing to read, and a length
   // past the end of the block the module returned is cut to the block.
-  if (!answer || length <= 0) return {};
+  if (!answer || length <= 0) {
+    if (Tracing()) {
+      Trace("request returned " + ByteString(answer ? "a block" : "a null block") + " with length " +
+            std::to_string(length) + ": the answer is empty");
+    }
+    return {};
+  }
   const void* bytes = GlobalLock(answer.get());
-  if (bytes == nullptr) return {};
-  const SIZE_T available = std::min<SIZE_T>(GlobalSize(answer.get()), static_cast<SIZE_T>(length));
+  if (bytes == nullptr) {
+    if (Tracing()) Trace("the answer is no global memory block (" + SystemError(GetLastError()) + "): it is empty");
+    return {};
+  }
+  const SIZE_T size = GlobalSize(answer.get());
+  const SIZE_T available = std::min<SIZE_T>(size, static_cast<SIZE_T>(length));
+  if (Tracing() && available < static_cast<SIZE_T>(length)) {
+    Trace("request reported " + std::to_string(length) + " bytes in a block of " + std::to_string(size) +
+          ": only the block is read");
+  }
   ByteString copy(static_cast<const char*>(bytes), available);
   GlobalUnlock(answer.get());
   return copy;

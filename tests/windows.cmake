@@ -18,6 +18,29 @@ add_journal_module(journal_no_unload OMIT_UNLOAD)
 add_journal_module(journal_no_request OMIT_REQUEST)
 set(HOMEURL_TEST_MODULES journal_module journal_no_load journal_no_unload journal_no_request)
 
+# A module whose dependency is missing: the DLL it imports from is built in a
+# directory of its own, where neither the exe nor the module looks.
+add_library(journal_dependency SHARED modules/journal_dependency.cpp)
+set_target_properties(journal_dependency PROPERTIES
+  PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/dependency)
+add_journal_module(journal_needs_dependency NEEDS_DEPENDENCY)
+target_link_libraries(journal_needs_dependency PRIVATE journal_dependency)
+
+# The journal module built for the other architecture, which this build's exe
+# cannot load.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(foreign_compiler x86_64-w64-mingw32-g++-posix)
+else()
+  set(foreign_compiler i686-w64-mingw32-g++-posix)
+endif()
+find_program(HOMEURL_FOREIGN_CXX ${foreign_compiler} REQUIRED)
+set(foreign_module ${CMAKE_BINARY_DIR}/journal_foreign.dll)
+add_custom_command(OUTPUT ${foreign_module}
+  COMMAND ${HOMEURL_FOREIGN_CXX} -std=c++20 -O2 -shared -static -s
+          -o ${foreign_module} ${CMAKE_CURRENT_SOURCE_DIR}/modules/journal_module.cpp
+  DEPENDS modules/journal_module.cpp VERBATIM)
+add_custom_target(journal_foreign DEPENDS ${foreign_module})
+
 add_executable(win_tests
   win/test_support.cpp
   win/read_whole_file_test.cpp
@@ -27,7 +50,7 @@ add_dependencies(win_tests ${HOMEURL_TEST_MODULES})
 
 add_executable(e2e_tests win/test_support.cpp win/e2e_test.cpp win/e2e_module_test.cpp)
 target_link_libraries(e2e_tests PRIVATE homeurl_core GTest::gtest_main)
-add_dependencies(e2e_tests homeurl ${HOMEURL_TEST_MODULES})
+add_dependencies(e2e_tests homeurl ${HOMEURL_TEST_MODULES} journal_needs_dependency journal_foreign)
 
 # Each run: a name, the ANSI code page's locale, the executable.
 set(HOMEURL_WINDOWS_RUNS

@@ -2,9 +2,14 @@
 
 #include "text/split.h"
 
-void ChooseModuleFile(ByteView aliasText, ByteView descriptText, ByteString& moduleFile) {
-  const ByteView deciding = !aliasText.empty() ? aliasText : descriptText;
-  if (deciding.empty()) return;
-  const KeyValueTable table = BuildTable(deciding, ",");
-  if (const auto name = FindValue(table, "shiori")) moduleFile = ByteString(*name);
+ModuleFileChoice ChooseModuleFile(ByteView aliasText, ByteView descriptText, ByteString& moduleFile) {
+  using Decider = ModuleFileChoice::Decider;
+  const Decider decider = !aliasText.empty()      ? Decider::kAlias
+                          : !descriptText.empty() ? Decider::kDescript
+                                                  : Decider::kNeither;
+  if (decider == Decider::kNeither) return {};
+  const KeyValueTable table = BuildTable(decider == Decider::kAlias ? aliasText : descriptText, ",");
+  const auto name = FindValue(table, "shiori");
+  if (name) moduleFile = ByteString(*name);
+  return {decider, name.has_value()};
 }

@@ -116,3 +116,9 @@ std::optional<ByteView> FindValue(const KeyValueTable& table, ByteView key) {
   }
   return std::nullopt;
 }
+
+ByteView FirstLine(ByteView text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+bool HasOnlyLfLineEnds(ByteView text) {
+  return text.find('\n') != ByteView::npos && text.find("\r\n") == ByteView::npos;
+}

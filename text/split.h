@@ -47,3 +47,9 @@ KeyValueTable BuildTable(ByteView text, ByteView separator, const LeadBytes& lea
 
 // The value stored under key, viewing into the table.
 std::optional<ByteView> FindValue(const KeyValueTable& table, ByteView key);
+
+// For explaining a text that gave nothing: its first line (up to CR or LF),
+// and whether it has line ends but none of them CR LF, so that it reads as a
+// single line.
+ByteView FirstLine(ByteView text);
+bool HasOnlyLfLineEnds(ByteView text);

@@ -7,7 +7,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string answer = FuzzInput(data, size).Rest();
-  const ByteString actual = HomeUrlFromAnswer(answer);
+  const ByteString actual = HomeUrlFromAnswer(answer).value;
   const std::string expected = reference::HomeUrl(answer);
   if (actual != expected) {
     ReportMismatch("HomeUrlFromAnswer", "answer " + Escaped(answer), Escaped(actual),

@@ -7,8 +7,10 @@
 //   answer-block.txt  "null": answer with a null block
 //   load-chdir.txt    a directory load switches the process to
 //   load-locale.txt   a C runtime locale load selects
+//   request-crash.txt request faults (writes through a null pointer)
 // Built without one export (OMIT_LOAD, OMIT_UNLOAD, OMIT_REQUEST) it stands in
-// for a broken module.
+// for a broken module; built with NEEDS_DEPENDENCY it imports from
+// journal_dependency.dll, which the tests leave out, so it cannot load.
 
 #include <windows.h>
 
@@ -17,6 +19,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#ifdef NEEDS_DEPENDENCY
+extern "C" __declspec(dllimport) int journal_dependency();
+#endif
 
 namespace {
 
@@ -76,7 +82,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     moduleDirectory.assign(path, length);
     moduleDirectory.erase(moduleDirectory.find_last_of('\\') + 1);
     Journal("attach path=" + std::string(path, length) + " acp=" + std::to_string(GetACP()) +
-            " cwd=" + CurrentDirectory());
+            " errormode=" + std::to_string(GetErrorMode()) + " cwd=" + CurrentDirectory());
   } else if (reason == DLL_PROCESS_DETACH) {
     // A null reserved means FreeLibrary, anything else the process ending.
     Journal(std::string("detach ") + (reserved == nullptr ? "freelibrary" : "exit") +
@@ -91,6 +97,9 @@ extern "C" {
 __declspec(dllexport) int __cdecl load(HGLOBAL directory, long length) {
   Journal("load cwd=" + CurrentDirectory() + DescribeBlock(directory, length));
   GlobalFree(directory);
+#ifdef NEEDS_DEPENDENCY
+  journal_dependency();
+#endif
   const std::string chdir = ReadFileBytes("load-chdir.txt");
   if (!chdir.empty()) SetCurrentDirectoryA(chdir.c_str());
   bool haveLocale = false;
@@ -113,6 +122,9 @@ __declspec(dllexport) int __cdecl unload() {
 __declspec(dllexport) HGLOBAL __cdecl request(HGLOBAL text, long* length) {
   Journal("request cwd=" + CurrentDirectory() + DescribeBlock(text, *length));
   GlobalFree(text);
+  bool crash = false;
+  ReadFileBytes("request-crash.txt", &crash);
+  if (crash) *static_cast<volatile int*>(nullptr) = 0;
   const std::string answer = ReadFileBytes("answer.bin");
   bool haveLength = false;
   const std::string reported = ReadFileBytes("answer-length.txt", &haveLength);

@@ -120,4 +120,34 @@ TEST(BuildTable, OutlivesTheTextItWasBuiltFrom) {
   EXPECT_EQ(FindValue(table, "shiori"), std::optional<ByteView>("engine.dll"));
 }
 
+// What the trace says of a text that gave nothing.
+struct LineEndCase {
+  const char* name;
+  ByteString text;
+  ByteString firstLine;
+  bool onlyLf;
+};
+
+void PrintTo(const LineEndCase& c, std::ostream* os) { *os << c.name; }
+
+const LineEndCase kLineEndCases[] = {
+    {"Empty", "", "", false},
+    {"NoLineEnd", "SHIORI/3.0 200 OK", "SHIORI/3.0 200 OK", false},
+    {"CrLf", "SHIORI/2.5 200 OK\r\nString: u\r\n", "SHIORI/2.5 200 OK", false},
+    {"LfAlone", "SHIORI/2.5 200 OK\nString: u\n", "SHIORI/2.5 200 OK", true},
+    {"CrAlone", "a\rb", "a", false},
+    {"OneCrLfAmongLfs", "a\nb\r\nc\n", "a", false},
+    {"LeadingLineEnd", "\r\nx", "", false},
+};
+
+class LineEndTest : public testing::TestWithParam<LineEndCase> {};
+
+TEST_P(LineEndTest, FirstLineAndLfAlone) {
+  const LineEndCase& c = GetParam();
+  EXPECT_EQ(FirstLine(c.text), c.firstLine);
+  EXPECT_EQ(HasOnlyLfLineEnds(c.text), c.onlyLf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest, testing::ValuesIn(kLineEndCases), CaseName<LineEndCase>);
+
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "shiori/home_url.h"
 #include "test_support.h"
 #include "tests/case_name.h"
@@ -28,6 +30,7 @@ struct ModuleCase {
   ByteString out;
   ByteString calls;       // the journal's calls in order; "free" is FreeLibrary's detach
   ByteString loadedFile;  // the module file that was loaded, if any
+  ByteString explains;    // a phrase of the trace line that explains the run
 };
 
 void PrintTo(const ModuleCase& c, std::ostream* os) { *os << c.name; }
@@ -36,73 +39,79 @@ const File kModule{"shiori.dll", "@journal_module.dll"};
 
 const ModuleCase kModuleCases[] = {
     // Loading and initialising.
-    {"NoModuleFile", {}, "", "", ""},
-    {"NoLoadExport", {{"shiori.dll", "@journal_no_load.dll"}}, "", "attach free", "shiori.dll"},
-    {"NoUnloadExport", {{"shiori.dll", "@journal_no_unload.dll"}}, "", "attach free", "shiori.dll"},
-    {"NoRequestExport", {{"shiori.dll", "@journal_no_request.dll"}}, "", "attach free", "shiori.dll"},
-    {"LoadReturnsZero", {kModule, {"load-result.txt", "0"}}, "", "attach load free", "shiori.dll"},
-    {"LoadReturnsTwo", {kModule, {"load-result.txt", "2"}}, "", "attach load free", "shiori.dll"},
-    {"LoadReturnsOne", {kModule}, kUrl, kFullRun, "shiori.dll"},
-    {"AnswerOfLengthZero", {kModule, {"answer.bin", ""}}, "", kFullRun, "shiori.dll"},
-    {"ModuleIsAText", {{"shiori.dll", "MZ but not really"}}, "", "", ""},
-    {"ModuleIsADirectory", {{"shiori.dll\\", ""}}, "", "", ""},
+    {"NoModuleFile", {}, "", "", "", "error 126"},
+    {"NoLoadExport", {{"shiori.dll", "@journal_no_load.dll"}}, "", "attach free", "shiori.dll", "no export \"load\""},
+    {"NoUnloadExport", {{"shiori.dll", "@journal_no_unload.dll"}}, "", "attach free", "shiori.dll", "no export \"unload\""},
+    {"NoRequestExport", {{"shiori.dll", "@journal_no_request.dll"}}, "", "attach free", "shiori.dll", "no export \"request\""},
+    {"LoadReturnsZero", {kModule, {"load-result.txt", "0"}}, "", "attach load free", "shiori.dll", "load returned 0, not 1"},
+    {"LoadReturnsTwo", {kModule, {"load-result.txt", "2"}}, "", "attach load free", "shiori.dll", "load returned 2, not 1"},
+    {"LoadReturnsOne", {kModule}, kUrl, kFullRun, "shiori.dll", "String value: " + kUrl},
+    {"AnswerOfLengthZero", {kModule, {"answer.bin", ""}}, "", kFullRun, "shiori.dll", "with length 0: the answer is empty"},
+    {"DependencyMissing", {{"shiori.dll", "@journal_needs_dependency.dll"}}, "", "", "", "error 126"},
+    // Under wine as on Windows: a 32-bit module in the 64-bit exe, and the
+    // other way round, fails with "bad exe format".
+    {"OtherArchitecture", {{"shiori.dll", "@journal_foreign.dll"}}, "", "", "", "not a module for this architecture"},
+    {"ModuleIsAText", {{"shiori.dll", "MZ but not really"}}, "", "", "", "error 193"},
+    {"ModuleIsADirectory", {{"shiori.dll\\", ""}}, "", "", "", "error 5"},
 
     // Reading the answer; the output stream writes LF as CR LF.
-    {"StringOverWord", {kModule, {"answer.bin", Answer("Word: w\r\nString: s\r\n")}}, "s", kFullRun, "shiori.dll"},
-    {"WordAlone", {kModule, {"answer.bin", Answer("Word: w\r\n")}}, "w", kFullRun, "shiori.dll"},
-    {"LaterStringWins", {kModule, {"answer.bin", Answer("String: a\r\nString: b\r\n")}}, "b", kFullRun, "shiori.dll"},
-    {"ValueCutAtSecondSeparator", {kModule, {"answer.bin", Answer("String: a: b\r\n")}}, "a", kFullRun, "shiori.dll"},
-    {"EmptyStringDoesNotFallBack", {kModule, {"answer.bin", Answer("String: : x\r\nWord: w\r\n")}}, "", kFullRun, "shiori.dll"},
-    {"BareStringFallsBackToWord", {kModule, {"answer.bin", Answer("String: \r\nWord: w\r\n")}}, "w", kFullRun, "shiori.dll"},
-    {"LfOnlyAnswerHidesString", {kModule, {"answer.bin", "SHIORI/2.5 200 OK\nString: u\n\n"}}, "", kFullRun, "shiori.dll"},
-    {"LfOnlyValueRunsOn", {kModule, {"answer.bin", "String: u\nWord: w\n"}}, "u\r\nWord", kFullRun, "shiori.dll"},
-    {"NulEndsValue", {kModule, {"answer.bin", Answer("String: ab\0cd\r\n"s)}}, "ab", kFullRun, "shiori.dll"},
-    {"LfInValueBecomesCrLf", {kModule, {"answer.bin", "String: a\nb\r\n"}}, "a\r\nb", kFullRun, "shiori.dll"},
-    {"ShiftJisBytesUnchanged", {kModule, {"answer.bin", Answer("String: \x95\x5C\x83\x7C\r\n")}}, "\x95\x5C\x83\x7C", kFullRun, "shiori.dll"},
+    {"StringOverWord", {kModule, {"answer.bin", Answer("Word: w\r\nString: s\r\n")}}, "s", kFullRun, "shiori.dll", "String value: s"},
+    {"WordAlone", {kModule, {"answer.bin", Answer("Word: w\r\n")}}, "w", kFullRun, "shiori.dll", "no String line; Word value: w"},
+    {"LaterStringWins", {kModule, {"answer.bin", Answer("String: a\r\nString: b\r\n")}}, "b", kFullRun, "shiori.dll", "String value: b"},
+    {"ValueCutAtSecondSeparator", {kModule, {"answer.bin", Answer("String: a: b\r\n")}}, "a", kFullRun, "shiori.dll", "String value: a\r\n"},
+    {"EmptyStringDoesNotFallBack", {kModule, {"answer.bin", Answer("String: : x\r\nWord: w\r\n")}}, "", kFullRun, "shiori.dll", "(empty: nothing printed)"},
+    {"BareStringFallsBackToWord", {kModule, {"answer.bin", Answer("String: \r\nWord: w\r\n")}}, "w", kFullRun, "shiori.dll", "no String line; Word value: w"},
+    {"LfOnlyAnswerHidesString", {kModule, {"answer.bin", "SHIORI/2.5 200 OK\nString: u\n\n"}}, "", kFullRun, "shiori.dll", "lines end in LF alone"},
+    {"LfOnlyValueRunsOn", {kModule, {"answer.bin", "String: u\nWord: w\n"}}, "u\r\nWord", kFullRun, "shiori.dll", "String value: u\\x0aWord"},
+    {"NulEndsValue", {kModule, {"answer.bin", Answer("String: ab\0cd\r\n"s)}}, "ab", kFullRun, "shiori.dll", "String value: ab\r\n"},
+    {"LfInValueBecomesCrLf", {kModule, {"answer.bin", "String: a\nb\r\n"}}, "a\r\nb", kFullRun, "shiori.dll", "String value: a\\x0ab"},
+    {"ShiftJisBytesUnchanged", {kModule, {"answer.bin", Answer("String: \x95\x5C\x83\x7C\r\n")}}, "\x95\x5C\x83\x7C", kFullRun, "shiori.dll", "String value: \\x95\\\\x83|"},
 
     // Answers no module should give: nothing is read beyond the block.
-    {"NullBlockWithLength", {kModule, {"answer-block.txt", "null"}, {"answer-length.txt", "40"}}, "", kFullRun, "shiori.dll"},
-    {"NullBlockWithoutLength", {kModule, {"answer-block.txt", "null"}, {"answer-length.txt", "0"}}, "", kFullRun, "shiori.dll"},
-    {"NegativeLength", {kModule, {"answer-length.txt", "-5"}}, "", kFullRun, "shiori.dll"},
-    {"LengthBeyondBlock", {kModule, {"answer-length.txt", "1000000"}}, kUrl, kFullRun, "shiori.dll"},
-    {"LargestLength", {kModule, {"answer-length.txt", "2147483647"}}, kUrl, kFullRun, "shiori.dll"},
-    {"LengthShortOfValue", {kModule, {"answer-length.txt", "34"}}, "http://", kFullRun, "shiori.dll"},
+    {"NullBlockWithLength", {kModule, {"answer-block.txt", "null"}, {"answer-length.txt", "40"}}, "", kFullRun, "shiori.dll", "a null block with length 40"},
+    {"NullBlockWithoutLength", {kModule, {"answer-block.txt", "null"}, {"answer-length.txt", "0"}}, "", kFullRun, "shiori.dll", "a null block with length 0"},
+    {"NegativeLength", {kModule, {"answer-length.txt", "-5"}}, "", kFullRun, "shiori.dll", "with length -5"},
+    {"LengthBeyondBlock", {kModule, {"answer-length.txt", "1000000"}}, kUrl, kFullRun, "shiori.dll", "reported 1000000 bytes in a block of"},
+    {"LargestLength", {kModule, {"answer-length.txt", "2147483647"}}, kUrl, kFullRun, "shiori.dll", "reported 2147483647 bytes in a block of"},
+    {"LengthShortOfValue", {kModule, {"answer-length.txt", "34"}}, "http://", kFullRun, "shiori.dll", "answer: 34 bytes"},
+    {"Shiori3Answer", {kModule, {"answer.bin", "SHIORI/3.0 200 OK\r\nValue: " + kUrl + "\r\n\r\n"}}, "", kFullRun,
+     "shiori.dll", "the module answered in SHIORI/3.0"},
     {"MebibyteAnswer", {kModule, {"answer.bin", Answer("String: " + ByteString(1 << 20, 'u') + "\r\n")}},
-     ByteString(1 << 20, 'u'), kFullRun, "shiori.dll"},
+     ByteString(1 << 20, 'u'), kFullRun, "shiori.dll", "String value: uuuu"},
     // A module that selects another C runtime locale: splitting selects
     // "japanese" again, so the CR LF after a lone lead byte still joins lines.
     {"ModuleChangesLocale", {kModule, {"load-locale.txt", "C"}, {"answer.bin", "String: \x81\r\nWord: w\r\n"}},
-     "\x81\r\r\nWord", kFullRun, "shiori.dll"},
+     "\x81\r\r\nWord", kFullRun, "shiori.dll", "String value: \\x81\\x0d\\x0aWord"},
 
     // Choosing the module file.
     {"DescriptNamesModule", {{"descript.txt", "name,x\r\nshiori,engine.dll\r\n"}, {"engine.dll", "@journal_module.dll"}},
-     kUrl, kFullRun, "engine.dll"},
+     kUrl, kFullRun, "engine.dll", "descript.txt decides: shiori entry engine.dll"},
     {"AliasWins", {{"alias.txt", "shiori,alias.dll\r\n"}, {"descript.txt", "shiori,engine.dll\r\n"},
                    {"alias.dll", "@journal_module.dll"}, {"engine.dll", "@journal_module.dll"}},
-     kUrl, kFullRun, "alias.dll"},
+     kUrl, kFullRun, "alias.dll", "alias.txt decides (descript.txt is not consulted): shiori entry alias.dll"},
     {"AliasWithoutKeyKeepsDefault", {{"alias.txt", "name,x\r\n"}, {"descript.txt", "shiori,engine.dll\r\n"},
                                      kModule, {"engine.dll", "@journal_module.dll"}},
-     kUrl, kFullRun, "shiori.dll"},
+     kUrl, kFullRun, "shiori.dll", "alias.txt decides (descript.txt is not consulted), and it has no shiori entry"},
     {"EmptyAliasDefersToDescript", {{"alias.txt", ""}, {"descript.txt", "shiori,engine.dll\r\n"},
                                     kModule, {"engine.dll", "@journal_module.dll"}},
-     kUrl, kFullRun, "engine.dll"},
+     kUrl, kFullRun, "engine.dll", "alias.txt is empty or unreadable, so descript.txt decides: shiori entry engine.dll"},
     {"KeyIsCaseSensitive", {{"descript.txt", "Shiori,engine.dll\r\n"}, kModule, {"engine.dll", "@journal_module.dll"}},
-     kUrl, kFullRun, "shiori.dll"},
+     kUrl, kFullRun, "shiori.dll", "no shiori entry"},
     {"LeadingBlankKept", {{"descript.txt", "shiori, engine.dll\r\n"}, kModule, {" engine.dll", "@journal_module.dll"}},
-     kUrl, kFullRun, " engine.dll"},
-    {"EmptyValueLoadsNothing", {{"descript.txt", "shiori,,x\r\n"}, kModule}, "", "", ""},
-    {"CommaAtEndIgnored", {{"descript.txt", "shiori,\r\n"}, kModule}, kUrl, kFullRun, "shiori.dll"},
+     kUrl, kFullRun, " engine.dll", "shiori entry  engine.dll"},
+    {"EmptyValueLoadsNothing", {{"descript.txt", "shiori,,x\r\n"}, kModule}, "", "", "", "shiori entry is empty"},
+    {"CommaAtEndIgnored", {{"descript.txt", "shiori,\r\n"}, kModule}, kUrl, kFullRun, "shiori.dll", "no shiori entry"},
     {"LaterLineWins", {{"descript.txt", "shiori,a.dll\r\nshiori,engine.dll\r\n"}, {"engine.dll", "@journal_module.dll"}},
-     kUrl, kFullRun, "engine.dll"},
+     kUrl, kFullRun, "engine.dll", "shiori entry engine.dll"},
     {"LfOnlyValueNamesNoFile", {{"descript.txt", "shiori,engine.dll\nname,x\n"}, kModule,
                                 {"engine.dll", "@journal_module.dll"}},
-     "", "", ""},
+     "", "", "", "lines end in LF alone"},
     {"NulEndsModulePath", {{"descript.txt", "shiori,engine.dll\0junk\r\n"s}, {"engine.dll", "@journal_module.dll"}},
-     kUrl, kFullRun, "engine.dll"},
-    {"DescriptorIsADirectory", {{"descript.txt\\", ""}, {"alias.txt\\", ""}, kModule}, kUrl, kFullRun, "shiori.dll"},
+     kUrl, kFullRun, "engine.dll", "shiori entry engine.dll\\x00junk"},
+    {"DescriptorIsADirectory", {{"descript.txt\\", ""}, {"alias.txt\\", ""}, kModule}, kUrl, kFullRun, "shiori.dll", "descript.txt: error 5"},
     {"DescriptorFullOfLeadBytes", {{"descript.txt", ByteString(3 << 20, '\x81') + "\r\nshiori,engine.dll"},
                                    {"engine.dll", "@journal_module.dll"}},
-     kUrl, kFullRun, "engine.dll"},
+     kUrl, kFullRun, "engine.dll", "descript.txt: 3145747 bytes"},
 };
 
 // The journal's calls, one word each, and the file of the module that wrote it.
@@ -151,6 +160,8 @@ TEST_P(ModuleTest, PrintsAndCalls) {
   const auto [calls, loadedFile] = JournalSummary(moduleDirectory);
   EXPECT_EQ(calls, c.calls);
   EXPECT_EQ(loadedFile, c.loadedFile);
+
+  ExpectSameRunTraced(run, moduleDirectory, tree.root, moduleDirectory, c.explains);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModuleTest, testing::ValuesIn(kModuleCases),
@@ -178,6 +189,25 @@ TEST_F(ModuleBlocksTest, LoadAndRequestGetExactlyTheirBytesWithNoNul) {
   const auto requests = JournalEntries(moduleDirectory, "request");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_NE(requests[0].find(" length=74 size=74 bytes=" + request), ByteString::npos) << requests[0];
+}
+
+TEST_F(ModuleBlocksTest, NoSystemDialogCanWaitForAClick) {
+  RunTool(moduleDirectory, tree.root);
+  const auto attaches = JournalEntries(moduleDirectory, "attach");
+  ASSERT_EQ(attaches.size(), 1u);
+  const std::size_t field = attaches[0].find(" errormode=");
+  ASSERT_NE(field, ByteString::npos) << attaches[0];
+  const unsigned long mode = std::strtoul(attaches[0].c_str() + field + 11, nullptr, 10);
+  constexpr unsigned long kNoDialogs = SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX;
+  EXPECT_EQ(mode & kNoDialogs, kNoDialogs) << attaches[0];
+}
+
+// No dialog waits for a click, but a crash is still no success.
+TEST_F(ModuleBlocksTest, CrashInRequestEndsWithTheCrashStatus) {
+  WriteBytes(moduleDirectory + "request-crash.txt", "");
+  const ToolRun run = RunTool(moduleDirectory, tree.root);
+  EXPECT_EQ(run.exitCode, static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
+  EXPECT_EQ(run.out, "");
 }
 
 TEST_F(ModuleBlocksTest, DescriptorHeldWithoutReadSharingReadsEmpty) {

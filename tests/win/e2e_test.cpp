@@ -45,16 +45,17 @@ struct UsageCase {
   ByteString arguments;
   DWORD exitCode;
   ByteString err;
+  ByteString explains;  // a phrase of the trace line that explains the run
 };
 
 void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
 
 const UsageCase kUsageCases[] = {
-    {"NoArgument", "", 1, "usage: \r\n"},
-    {"OnlyBlanks", "   ", 1, "usage: \r\n"},
-    {"MissingDirectory", "nowhere", 0, ""},
-    {"EmptyQuotedArgument", "\"\"", 0, ""},
-    {"SeveralArguments", "nowhere and more", 0, ""},
+    {"NoArgument", "", 1, "usage: \r\n", "no argument"},
+    {"OnlyBlanks", "   ", 1, "usage: \r\n", "no argument"},
+    {"MissingDirectory", "nowhere", 0, "", "the module directory cannot be found"},
+    {"EmptyQuotedArgument", "\"\"", 0, "", "argument: \r\n"},
+    {"SeveralArguments", "nowhere and more", 0, "", "argument: nowhere\r\n"},
 };
 
 class UsageTest : public HomeUrlTool, public testing::WithParamInterface<UsageCase> {};
@@ -65,6 +66,7 @@ TEST_P(UsageTest, ExitStatusAndStandardError) {
   EXPECT_EQ(run.exitCode, c.exitCode);
   EXPECT_EQ(run.err, c.err);
   EXPECT_EQ(run.out, "");
+  ExpectTraceExplains(run, RunTool(c.arguments, root, "1"), c.explains);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UsageTest, testing::ValuesIn(kUsageCases),
@@ -81,8 +83,72 @@ TEST_F(HomeUrlTool, LongArgumentsEndQuietly) {
       EXPECT_EQ(run.exitCode, 0u);
       EXPECT_EQ(run.out, "");
       EXPECT_EQ(run.err, "");
+      const char* explains = start == "rel\\" ? "no drive letter"
+                             : length < 260   ? "base directory: C:\\dddd"
+                                              : "too long to climb";
+      ExpectTraceExplains(run, RunTool(Quoted(argument), root, "1"), explains);
     }
   }
+}
+
+// HOMEURL_TRACE read as git reads GIT_TRACE.
+struct TraceSettingCase {
+  const char* name;
+  ByteString value;
+  bool traces;
+};
+
+void PrintTo(const TraceSettingCase& c, std::ostream* os) { *os << c.name; }
+
+const TraceSettingCase kTraceSettingCases[] = {
+    {"Unset", "", false},   {"Zero", "0", false},     {"False", "false", false},
+    {"FalseUpper", "FALSE", false}, {"One", "1", true}, {"True", "true", true},
+    {"AnyOtherValue", "yes", true},
+};
+
+class TraceSettingTest : public HomeUrlTool, public testing::WithParamInterface<TraceSettingCase> {};
+
+TEST_P(TraceSettingTest, TracesOnStandardErrorOnlyWhenAsked) {
+  const TraceSettingCase& c = GetParam();
+  const ToolRun run = RunTool("nowhere", root, c.value);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(run.out, "");
+  if (c.traces) {
+    EXPECT_TRUE(run.err.starts_with("homeurl: argument: nowhere\r\n")) << run.err;
+    EXPECT_TRUE(run.err.ends_with("homeurl: exit status 0\r\n")) << run.err;
+  } else {
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TraceSettingTest, testing::ValuesIn(kTraceSettingCases),
+                         CaseName<TraceSettingCase>);
+
+std::size_t Count(const ByteString& text, ByteView part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != ByteString::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+TEST_F(HomeUrlTool, TraceFileGetsEachRunAppended) {
+  const ByteString traceFile = root + "trace.log";
+  WriteBytes(traceFile, "kept\r\n");
+  for (int run = 0; run < 2; ++run) {
+    const ToolRun traced = RunTool("nowhere", root, traceFile);
+    EXPECT_EQ(traced.err, "");
+    EXPECT_EQ(traced.out, "");
+  }
+  const ByteString trace = ReadBytes(traceFile);
+  EXPECT_TRUE(trace.starts_with("kept\r\nhomeurl: argument: nowhere\r\n")) << trace;
+  EXPECT_EQ(Count(trace, "homeurl: argument: nowhere\r\n"), 2u) << trace;
+  EXPECT_EQ(Count(trace, "homeurl: exit status 0\r\n"), 2u) << trace;
+}
+
+TEST_F(HomeUrlTool, TraceFileThatCannotBeOpenedFallsBackToStandardError) {
+  const ToolRun run = RunTool("nowhere", root, root + "missing\\trace.log");
+  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(run.err.starts_with("homeurl: cannot open the trace file ")) << run.err;
+  EXPECT_TRUE(run.err.ends_with("homeurl: exit status 0\r\n")) << run.err;
 }
 
 // Module directory and working directory, seen by the module.
@@ -118,19 +184,21 @@ struct ClimbCase {
   ByteString moduleBelowRoot;  // with its closing backslash, or without
   ByteString baseBelowRoot;    // "-" for the root without its backslash
   bool moves;
+  ByteString explains;  // a phrase of the trace line that explains the run
 };
 
 void PrintTo(const ClimbCase& c, std::ostream* os) { *os << c.name; }
 
 const ClimbCase kClimbCases[] = {
-    {"FiveCutsFromClosingBackslash", 0, "a\\b\\c\\d\\mod\\", "a", true},
-    {"FewerThanFiveCutsStays", 0, "a\\mod\\", "", false},
-    {"SlashIsNoCutPoint", 0, "a/b/c/d/mod/", "", false},
-    {"BlanksInNames", 0, "a b\\c d\\e\\f\\mod\\", "a b", true},
+    {"FiveCutsFromClosingBackslash", 0, "a\\b\\c\\d\\mod\\", "a", true, "working directory changed to the base"},
+    {"FewerThanFiveCutsStays", 0, "a\\mod\\", "", false, "fewer than five backslashes"},
+    {"SlashIsNoCutPoint", 0, "a/b/c/d/mod/", "", false, "fewer than five backslashes"},
+    {"BlanksInNames", 0, "a b\\c d\\e\\f\\mod\\", "a b", true, "working directory changed to the base"},
     // Under 932, 0x95 0x5C is one character, so its 0x5C is no cut point;
     // under 1252 it is a name 0x95 followed by a backslash.
-    {"DoubleByteNameUnder932", 932, "p\\\x95\\q\\r\\mod\\", "-", true},
-    {"SameBytesUnder1252", 1252, "p\\\x95\\q\\r\\mod\\", "p", true},
+    // The trace shows the byte escaped, the backslash after it as it is.
+    {"DoubleByteNameUnder932", 932, "p\\\x95\\q\\r\\mod\\", "-", true, "p\\\\x95\\q\\r\\mod\\ (a drive-letter path"},
+    {"SameBytesUnder1252", 1252, "p\\\x95\\q\\r\\mod\\", "p", true, "p\\\\x95\\q\\r\\mod\\ (a drive-letter path"},
 };
 
 class ClimbTest : public HomeUrlTool, public testing::WithParamInterface<ClimbCase> {};
@@ -162,6 +230,8 @@ TEST_P(ClimbTest, ModuleRunsInTheBaseDirectory) {
   // The library is released before the working directory comes back.
   EXPECT_EQ(JournalEntries(moduleDirectory, "detach"),
             std::vector<ByteString>{"detach freelibrary cwd=" + expected});
+
+  ExpectSameRunTraced(run, Quoted(argument), startDirectory, moduleDirectory, c.explains);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ClimbTest, testing::ValuesIn(kClimbCases),

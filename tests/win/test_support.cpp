@@ -119,7 +119,7 @@ ByteString Hex(ByteView bytes) {
   return hex;
 }
 
-ToolRun RunTool(ByteView arguments, const ByteString& workingDirectory) {
+ToolRun RunTool(ByteView arguments, const ByteString& workingDirectory, const ByteString& trace) {
   ToolRun run;
   const TempTree outputs;
   const ByteString outPath = outputs.root + "out.bin";
@@ -140,8 +140,12 @@ ToolRun RunTool(ByteView arguments, const ByteString& workingDirectory) {
     startup.hStdOutput = out.get();
     startup.hStdError = err.get();
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        workingDirectory.c_str(), &startup, &process)) {
+    // The child inherits the variable; a developer's own setting must not leak in.
+    SetEnvironmentVariableA("HOMEURL_TRACE", trace.empty() ? nullptr : trace.c_str());
+    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                        workingDirectory.c_str(), &startup, &process);
+    SetEnvironmentVariableA("HOMEURL_TRACE", nullptr);
+    if (!started) {
       ADD_FAILURE() << "cannot start " << commandLine << " error " << GetLastError();
       return run;
     }
@@ -157,4 +161,36 @@ ToolRun RunTool(ByteView arguments, const ByteString& workingDirectory) {
   run.out = ReadBytes(outPath);
   run.err = ReadBytes(errPath);
   return run;
+}
+
+void ExpectTraceExplains(const ToolRun& off, const ToolRun& on, ByteView phrase) {
+  EXPECT_EQ(on.exitCode, off.exitCode);
+  EXPECT_TRUE(on.out == off.out) << "the trace changed standard output";
+  ByteString untraced;
+  ByteString lastTraceLine;
+  bool explained = false;
+  for (std::size_t start = 0; start < on.err.size();) {
+    std::size_t end = on.err.find("\r\n", start);
+    end = end == ByteString::npos ? on.err.size() : end + 2;
+    const ByteString line = on.err.substr(start, end - start);
+    if (line.starts_with("homeurl: ")) {
+      lastTraceLine = line;
+      explained = explained || line.find(phrase) != ByteString::npos;
+    } else {
+      untraced += line;
+    }
+    start = end;
+  }
+  EXPECT_EQ(untraced, off.err);
+  EXPECT_EQ(lastTraceLine, "homeurl: exit status " + std::to_string(off.exitCode) + "\r\n");
+  EXPECT_TRUE(explained) << "no line says \"" << phrase << "\" in\n" << on.err;
+}
+
+void ExpectSameRunTraced(const ToolRun& untraced, ByteView arguments, const ByteString& workingDirectory,
+                         const ByteString& moduleDirectory, ByteView phrase) {
+  const ByteString journal = moduleDirectory + "journal.txt";
+  const ByteString untracedJournal = ReadBytes(journal);
+  DeleteFileA(journal.c_str());
+  ExpectTraceExplains(untraced, RunTool(arguments, workingDirectory, "1"), phrase);
+  EXPECT_TRUE(ReadBytes(journal) == untracedJournal) << "the trace changed what the module saw";
 }

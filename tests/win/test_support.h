@@ -42,4 +42,16 @@ struct ToolRun {
 
 // Runs homeurl.exe with the raw command-line text after its name, in
 // workingDirectory, and collects the bytes it writes and its exit status.
-ToolRun RunTool(ByteView arguments, const ByteString& workingDirectory);
+// trace is what HOMEURL_TRACE is set to for it; empty leaves it unset.
+ToolRun RunTool(ByteView arguments, const ByteString& workingDirectory, const ByteString& trace = {});
+
+// The same run with the trace on must differ from it off only by the trace
+// lines on standard error, the last of which gives the exit status; one of
+// them holds phrase.
+void ExpectTraceExplains(const ToolRun& off, const ToolRun& on, ByteView phrase);
+
+// Runs the tool again as it ran for untraced, now with the trace on, and checks
+// the two with ExpectTraceExplains; the journal module in moduleDirectory must
+// also have seen exactly the same calls and blocks.
+void ExpectSameRunTraced(const ToolRun& untraced, ByteView arguments, const ByteString& workingDirectory,
+                         const ByteString& moduleDirectory, ByteView phrase);

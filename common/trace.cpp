@@ -1,0 +1,51 @@
+#include "common/trace.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualsIgnoringCase(ByteView text, ByteView lower) {
+  return text.size() == lower.size() &&
+         std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) { return Lower(a) == b; });
+}
+
+bool IsSlash(char c) { return c == '\\' || c == '/'; }
+
+bool IsAbsolutePath(ByteView value) {
+  const bool driveRoot = value.size() > 2 && Lower(value[0]) >= 'a' && Lower(value[0]) <= 'z' &&
+                         value[1] == ':' && IsSlash(value[2]);
+  const bool share = value.size() > 2 && IsSlash(value[0]) && IsSlash(value[1]);
+  return driveRoot || share;
+}
+
+}  // namespace
+
+TraceTarget ParseTraceSetting(ByteView value) {
+  if (value.empty() || value == "0" || EqualsIgnoringCase(value, "false")) return {};
+  if (IsAbsolutePath(value)) return {TraceTarget::Kind::kFile, ByteString(value)};
+  return {TraceTarget::Kind::kStandardError, {}};
+}
+
+ByteString Printable(ByteView bytes, std::size_t limit) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const ByteView shown = bytes.substr(0, limit);
+  ByteString out;
+  out.reserve(shown.size() + 16);
+  for (const char c : shown) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+    } else {
+      out += "\\x";
+      out += kDigits[byte >> 4];
+      out += kDigits[byte & 15];
+    }
+  }
+  if (bytes.size() > shown.size()) {
+    out += "... (" + std::to_string(bytes.size() - shown.size()) + " more bytes)";
+  }
+  return out;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// An explanation of the run, for a person whose module prints nothing. Off
+// unless HOMEURL_TRACE asks for it; when off, nothing is formatted or written
+// and the run is exactly what it is without it.
+
+#include <cstddef>
+
+#include "common/byte_string.h"
+
+// Where HOMEURL_TRACE sends the trace, as git reads GIT_TRACE: unset, empty,
+// "0" or "false" (any case) turn it off; an absolute path ("C:\...",
+// "\\server\...") appends to that file; any other value, "1" and "true"
+// among them, writes to standard error.
+struct TraceTarget {
+  enum class Kind { kOff, kStandardError, kFile };
+  Kind kind = Kind::kOff;
+  ByteString path;  // for kFile
+};
+TraceTarget ParseTraceSetting(ByteView value);  // unset reads as empty
+
+// Bytes as a trace line shows them: printable ASCII as it is, every other byte
+// as \xNN, so a Shift_JIS path stays readable and no control byte reaches a
+// terminal. Past limit bytes the rest is cut, with a marker saying how much.
+//   Printable("C:\\\x83\x7C\\") -> "C:\\\\x83|\\"
+inline constexpr std::size_t kTraceValueLimit = 300;  // a long path, whole
+ByteString Printable(ByteView bytes, std::size_t limit = kTraceValueLimit);
+
+// The trace itself (Windows only). StartTrace reads HOMEURL_TRACE once;
+// Trace writes "homeurl: " + line + CR LF in one write, so lines of two runs
+// appending to one file never interleave. Callers test Tracing() first, so
+// that nothing is formatted when it is off.
+void StartTrace();
+void StopTrace();
+bool Tracing();
+void Trace(ByteView line);
+
+// "error N (the system's message)" for a Win32 error code.
+ByteString SystemError(unsigned long code);
