@@ -86,7 +86,7 @@ int Run(int argc, char** argv) {
   KeepSystemDialogsAway();
   StartTrace();
   const int status = argc < 2 ? Usage() : AskAndRestore(argv[1]);
-  if (Tracing()) Trace("exit status " + std::to_string(status));
+  if (Tracing()) Trace(ByteString("exit status ") + std::to_string(status));
   StopTrace();
   return status;
 }
