@@ -33,7 +33,7 @@ ByteString ReadWholeFile(const ByteString& path) {
   DWORD bytesRead = 0;
   ReadFile(file.get(), block.get(), size, &bytesRead, nullptr);
   if (Tracing()) {
-    Trace("read " + Printable(path.c_str()) + ": " + std::to_string(size) + " bytes" +
+    Trace("read " + Printable(path.c_str()) + ": " + (size == 0 ? ByteString("empty") : std::to_string(size) + " bytes") +
           (bytesRead < size ? " (only " + std::to_string(bytesRead) + " delivered, the rest reads as zero bytes)"
                             : ByteString()));
   }
