@@ -124,6 +124,7 @@ __declspec(dllexport) HGLOBAL __cdecl request(HGLOBAL text, long* length) {
   GlobalFree(text);
   bool crash = false;
   ReadFileBytes("request-crash.txt", &crash);
+  // cppcheck-suppress nullPointer ; the crash is the behaviour under test
   if (crash) *static_cast<volatile int*>(nullptr) = 0;
   const std::string answer = ReadFileBytes("answer.bin");
   bool haveLength = false;
