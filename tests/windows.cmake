@@ -73,6 +73,18 @@ foreach(module ${HOMEURL_TEST_MODULES})
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_pe.sh ${HOMEURL_OBJDUMP} $<TARGET_FILE:${module}> ${pe_machine} dll)
 endforeach()
 
+# homeurl.exe's version resource, read back through version.dll by a test
+# program beside it (never shipped, so the tool gains no import); the guest
+# runs it against the i686 exe.
+add_executable(version_tests win/test_support.cpp win/version_test.cpp)
+target_link_libraries(version_tests PRIVATE homeurl_core GTest::gtest_main version)
+target_compile_definitions(version_tests PRIVATE
+  HOMEURL_VERSION="${PROJECT_VERSION}" HOMEURL_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
+  HOMEURL_VERSION_MINOR=${PROJECT_VERSION_MINOR} HOMEURL_VERSION_PATCH=${PROJECT_VERSION_PATCH}
+  HOMEURL_COPYRIGHT="${HOMEURL_COPYRIGHT}")
+add_dependencies(version_tests homeurl)
+list(APPEND HOMEURL_WINDOWS_RUNS "version_resource C.UTF-8 version_tests")
+
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   # Read by the guest runner: one run a line, "name locale executable".
   list(JOIN HOMEURL_WINDOWS_RUNS "\n" runs)
