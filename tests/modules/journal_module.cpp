@@ -1,6 +1,7 @@
 // A SHIORI module for tests. It takes its behaviour from files beside it and
 // appends every call it gets, with the exact bytes of every block, to
-// "journal.txt" beside it:
+// "journal.txt" beside it. load, request and unload end their line with the C
+// runtime locale in force when they were called (it is shared with the tool).
 //   load-result.txt   what load returns (default 1)
 //   answer.bin        the answer's bytes (default none: an empty block)
 //   answer-length.txt the answer length reported instead of the real one
@@ -58,6 +59,12 @@ void Journal(const std::string& line) {
   std::fclose(file);
 }
 
+// The last field of a call's line: what setlocale reports for all categories.
+std::string LocaleField() {
+  const char* locale = std::setlocale(LC_ALL, nullptr);
+  return std::string(" locale=") + (locale != nullptr ? locale : "");
+}
+
 // A block handed over: its length argument, the block's own size, its bytes.
 std::string DescribeBlock(HGLOBAL block, long length) {
   const SIZE_T size = block != nullptr ? GlobalSize(block) : 0;
@@ -89,7 +96,7 @@ extern "C" {
 
 #ifndef OMIT_LOAD
 __declspec(dllexport) int __cdecl load(HGLOBAL directory, long length) {
-  Journal("load cwd=" + CurrentDirectory() + DescribeBlock(directory, length));
+  Journal("load cwd=" + CurrentDirectory() + DescribeBlock(directory, length) + LocaleField());
   GlobalFree(directory);
   const std::string chdir = ReadFileBytes("load-chdir.txt");
   if (!chdir.empty()) SetCurrentDirectoryA(chdir.c_str());
@@ -104,14 +111,14 @@ __declspec(dllexport) int __cdecl load(HGLOBAL directory, long length) {
 
 #ifndef OMIT_UNLOAD
 __declspec(dllexport) int __cdecl unload() {
-  Journal("unload cwd=" + CurrentDirectory());
+  Journal("unload cwd=" + CurrentDirectory() + LocaleField());
   return 1;
 }
 #endif
 
 #ifndef OMIT_REQUEST
 __declspec(dllexport) HGLOBAL __cdecl request(HGLOBAL text, long* length) {
-  Journal("request cwd=" + CurrentDirectory() + DescribeBlock(text, *length));
+  Journal("request cwd=" + CurrentDirectory() + DescribeBlock(text, *length) + LocaleField());
   GlobalFree(text);
   const std::string answer = ReadFileBytes("answer.bin");
   bool haveLength = false;

@@ -90,9 +90,7 @@ TEST_F(HomeUrlTool, LongArgumentsEndQuietly) {
 ByteString LoadedDirectory(const ByteString& moduleDirectory) {
   const auto loads = JournalEntries(moduleDirectory, "load");
   if (loads.size() != 1) return std::to_string(loads.size()) + " loads";
-  const ByteString& line = loads[0];
-  const std::size_t bytes = line.find(" bytes=");
-  return line.substr(bytes + 7);
+  return JournalField(loads[0], "bytes");
 }
 
 TEST_F(HomeUrlTool, RelativeArgumentIsUnderTheStartDirectory) {
@@ -155,9 +153,7 @@ TEST_P(ClimbTest, ModuleRunsInTheBaseDirectory) {
   for (const char* call : {"load", "request", "unload"}) {
     const auto entries = JournalEntries(moduleDirectory, call);
     ASSERT_EQ(entries.size(), 1u) << call;
-    // The directory runs to the next field, " length=", or to the line's end.
-    const ByteString line = entries[0].substr(0, entries[0].find(" length="));
-    EXPECT_EQ(line, ByteString(call) + " cwd=" + expected);
+    EXPECT_EQ(JournalField(entries[0], "cwd"), expected) << entries[0];
   }
   // The library is released before the working directory comes back.
   EXPECT_EQ(JournalEntries(moduleDirectory, "detach"),
