@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/module_directory.h"
 #include "test_support.h"
 #include "tests/case_name.h"
 
@@ -108,6 +109,31 @@ TEST_F(HomeUrlTool, RelativeArgumentIsUnderTheStartDirectory) {
     EXPECT_EQ(JournalEntries(moduleDirectory, "load")[0].substr(0, 5 + 4 + startDirectory.size()),
               "load cwd=" + startDirectory);
   }
+}
+
+// Three names of 45 kana each make the start directory's ANSI form 260 bytes
+// or more under code page 932, while its UTF-16 form still fits a path. The
+// tool cannot read it into its buffer, so the relative argument is taken
+// relative to "." and the module still answers.
+TEST_F(HomeUrlTool, StartDirectoryTooLongForTheBufferResolvesAgainstDot) {
+  if (GetACP() != 932) GTEST_SKIP() << "runs under code page 932";
+  ByteString kana;
+  for (int i = 0; i < 45; ++i) kana += "\x82\xA0";
+  const ByteString startDirectory = root + kana + "\\" + kana + "\\" + kana;
+  ASSERT_GE(startDirectory.size(), kPathBufferSize);
+  const ByteString moduleDirectory = startDirectory + "\\mod\\";
+  MakeDirectories(moduleDirectory);
+  CopyModule("journal_module.dll", moduleDirectory + "shiori.dll");
+  WriteBytes(moduleDirectory + "answer.bin", "SHIORI/2.5 200 OK\r\nString: http://example.org/\r\n\r\n");
+
+  const ToolRun run = RunTool("mod", startDirectory);
+
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(run.out, "http://example.org/");
+  EXPECT_EQ(LoadedDirectory(moduleDirectory), Hex(".\\mod\\"));
+  const auto unloads = JournalEntries(moduleDirectory, "unload");
+  ASSERT_EQ(unloads.size(), 1u);
+  EXPECT_EQ(JournalField(unloads[0], "cwd"), startDirectory);
 }
 
 struct ClimbCase {
