@@ -8,6 +8,9 @@
 //   answer-block.txt  "null": answer with a null block
 //   load-chdir.txt    a directory load switches the process to
 //   load-locale.txt   a C runtime locale load selects
+//   keep-blocks.txt   load and request keep the blocks they are given instead
+//                     of freeing them; unload describes each again on a "kept"
+//                     line, then frees it
 // Built without one export (OMIT_LOAD, OMIT_UNLOAD, OMIT_REQUEST) it stands in
 // for a broken module.
 
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -73,6 +77,25 @@ std::string DescribeBlock(HGLOBAL block, long length) {
          " bytes=" + Hex(block, block != nullptr ? shown : 0);
 }
 
+// A block the tool handed over, kept by keep-blocks.txt until unload.
+struct KeptBlock {
+  std::string call;
+  HGLOBAL block;
+  long length;
+};
+std::vector<KeptBlock> keptBlocks;
+
+// Frees a block handed over, or keeps it when keep-blocks.txt says so.
+void TakeBlock(const char* call, HGLOBAL block, long length) {
+  bool keep = false;
+  ReadFileBytes("keep-blocks.txt", &keep);
+  if (keep) {
+    keptBlocks.push_back({call, block, length});
+  } else {
+    GlobalFree(block);
+  }
+}
+
 }  // namespace
 
 // cppcheck-suppress constParameter ; DllMain's signature is fixed by Windows
@@ -97,7 +120,7 @@ extern "C" {
 #ifndef OMIT_LOAD
 __declspec(dllexport) int __cdecl load(HGLOBAL directory, long length) {
   Journal("load cwd=" + CurrentDirectory() + DescribeBlock(directory, length) + LocaleField());
-  GlobalFree(directory);
+  TakeBlock("load", directory, length);
   const std::string chdir = ReadFileBytes("load-chdir.txt");
   if (!chdir.empty()) SetCurrentDirectoryA(chdir.c_str());
   bool haveLocale = false;
@@ -112,6 +135,11 @@ __declspec(dllexport) int __cdecl load(HGLOBAL directory, long length) {
 #ifndef OMIT_UNLOAD
 __declspec(dllexport) int __cdecl unload() {
   Journal("unload cwd=" + CurrentDirectory() + LocaleField());
+  for (const KeptBlock& kept : keptBlocks) {
+    Journal("kept " + kept.call + DescribeBlock(kept.block, kept.length));
+    GlobalFree(kept.block);
+  }
+  keptBlocks.clear();
   return 1;
 }
 #endif
@@ -119,7 +147,7 @@ __declspec(dllexport) int __cdecl unload() {
 #ifndef OMIT_REQUEST
 __declspec(dllexport) HGLOBAL __cdecl request(HGLOBAL text, long* length) {
   Journal("request cwd=" + CurrentDirectory() + DescribeBlock(text, *length) + LocaleField());
-  GlobalFree(text);
+  TakeBlock("request", text, *length);
   const std::string answer = ReadFileBytes("answer.bin");
   bool haveLength = false;
   const std::string reported = ReadFileBytes("answer-length.txt", &haveLength);

@@ -238,6 +238,19 @@ TEST_F(ModuleBlocksTest, LoadAndRequestGetExactlyTheirBytesWithNoNul) {
   EXPECT_NE(requests[0].find(" length=74 size=74 bytes=" + request), ByteString::npos) << requests[0];
 }
 
+// The blocks handed over are the module's: kept until unload, they still have
+// their size and bytes, so the tool has neither freed nor reused them.
+TEST_F(ModuleBlocksTest, BlocksKeptUntilUnloadAreIntact) {
+  WriteBytes(moduleDirectory + "keep-blocks.txt", "");
+  const ToolRun run = RunTool(moduleDirectory, tree.root);
+  EXPECT_EQ(run.out, kUrl);
+  const ByteString length = std::to_string(moduleDirectory.size());
+  EXPECT_EQ(JournalEntries(moduleDirectory, "kept"),
+            (std::vector<ByteString>{
+                "kept load length=" + length + " size=" + length + " bytes=" + Hex(moduleDirectory),
+                "kept request length=74 size=74 bytes=" + Hex(kHomeUrlRequest)}));
+}
+
 TEST_F(ModuleBlocksTest, DescriptorHeldWithoutReadSharingReadsEmpty) {
   WriteBytes(moduleDirectory + "descript.txt", "shiori,engine.dll\r\n");
   const UniqueFile held(CreateFileA((moduleDirectory + "descript.txt").c_str(), GENERIC_READ, 0, nullptr,
