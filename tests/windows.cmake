@@ -21,7 +21,8 @@ set(HOMEURL_TEST_MODULES journal_module journal_no_load journal_no_unload journa
 add_executable(win_tests
   win/test_support.cpp
   win/read_whole_file_test.cpp
-  win/run_test.cpp)
+  win/run_test.cpp
+  win/journal_module_test.cpp)
 target_link_libraries(win_tests PRIVATE homeurl_win GTest::gtest_main)
 add_dependencies(win_tests ${HOMEURL_TEST_MODULES})
 

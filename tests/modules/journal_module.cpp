@@ -11,6 +11,8 @@
 //   keep-blocks.txt   load and request keep the blocks they are given instead
 //                     of freeing them; unload describes each again on a "kept"
 //                     line, then frees it
+//   check-answer.txt  when the module is released, an "answer" line says
+//                     whether the block it answered with is still live
 // Built without one export (OMIT_LOAD, OMIT_UNLOAD, OMIT_REQUEST) it stands in
 // for a broken module.
 
@@ -20,6 +22,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -96,6 +99,18 @@ void TakeBlock(const char* call, HGLOBAL block, long length) {
   }
 }
 
+// The block request last answered with and the bytes it held then.
+HGLOBAL answerBlock = nullptr;
+std::string answerBytes;
+
+// Whether the answer block is still the block we handed out. A freed block
+// fails the heap's check; one reused since then has another size or bytes.
+bool AnswerBlockIsLive() {
+  if (!HeapValidate(GetProcessHeap(), 0, answerBlock)) return false;
+  return GlobalSize(answerBlock) == answerBytes.size() &&
+         std::memcmp(answerBlock, answerBytes.data(), answerBytes.size()) == 0;
+}
+
 }  // namespace
 
 // cppcheck-suppress constParameter ; DllMain's signature is fixed by Windows
@@ -108,6 +123,11 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     Journal("attach path=" + std::string(path, length) + " acp=" + std::to_string(GetACP()) +
             " cwd=" + CurrentDirectory());
   } else if (reason == DLL_PROCESS_DETACH) {
+    bool check = false;
+    ReadFileBytes("check-answer.txt", &check);
+    if (check && answerBlock != nullptr) {
+      Journal(std::string("answer ") + (AnswerBlockIsLive() ? "live" : "freed"));
+    }
     // A null reserved means FreeLibrary, anything else the process ending.
     Journal(std::string("detach ") + (reserved == nullptr ? "freelibrary" : "exit") +
             " cwd=" + CurrentDirectory());
@@ -155,6 +175,8 @@ __declspec(dllexport) HGLOBAL __cdecl request(HGLOBAL text, long* length) {
   if (ReadFileBytes("answer-block.txt") == "null") return nullptr;
   HGLOBAL block = GlobalAlloc(GMEM_FIXED, answer.size());
   if (block != nullptr) CopyMemory(block, answer.data(), answer.size());
+  answerBlock = block;
+  answerBytes = answer;
   return block;
 }
 #endif

@@ -251,6 +251,15 @@ TEST_F(ModuleBlocksTest, BlocksKeptUntilUnloadAreIntact) {
                 "kept request length=74 size=74 bytes=" + Hex(kHomeUrlRequest)}));
 }
 
+// The block the answer comes back in becomes the tool's, which frees it: by
+// the time the module is released it is no live block any more.
+TEST_F(ModuleBlocksTest, AnswerBlockIsFreedBeforeTheModuleIsReleased) {
+  WriteBytes(moduleDirectory + "check-answer.txt", "");
+  const ToolRun run = RunTool(moduleDirectory, tree.root);
+  EXPECT_EQ(run.out, kUrl);
+  EXPECT_EQ(JournalEntries(moduleDirectory, "answer"), std::vector<ByteString>{"answer freed"});
+}
+
 TEST_F(ModuleBlocksTest, DescriptorHeldWithoutReadSharingReadsEmpty) {
   WriteBytes(moduleDirectory + "descript.txt", "shiori,engine.dll\r\n");
   const UniqueFile held(CreateFileA((moduleDirectory + "descript.txt").c_str(), GENERIC_READ, 0, nullptr,
