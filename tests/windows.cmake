@@ -60,6 +60,9 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   add_test(NAME guest_i686
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite ${CMAKE_BINARY_DIR})
   set_tests_properties(guest_i686 PROPERTIES TIMEOUT 3600)
+  # Which boots the runner tries again, with a stand-in for qemu.
+  add_test(NAME guest_retry
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_guest_retry.sh ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite)
   return()
 endif()
 
