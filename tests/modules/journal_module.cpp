@@ -99,6 +99,15 @@ void TakeBlock(const char* call, HGLOBAL block, long length) {
   }
 }
 
+// Describes each kept block as it is now on a "kept" line, then frees it.
+void ReleaseKeptBlocks() {
+  for (const KeptBlock& kept : keptBlocks) {
+    Journal("kept " + kept.call + DescribeBlock(kept.block, kept.length));
+    GlobalFree(kept.block);
+  }
+  keptBlocks.clear();
+}
+
 // The block request last answered with and the bytes it held then.
 HGLOBAL answerBlock = nullptr;
 std::string answerBytes;
@@ -155,11 +164,7 @@ __declspec(dllexport) int __cdecl load(HGLOBAL directory, long length) {
 #ifndef OMIT_UNLOAD
 __declspec(dllexport) int __cdecl unload() {
   Journal("unload cwd=" + CurrentDirectory() + LocaleField());
-  for (const KeptBlock& kept : keptBlocks) {
-    Journal("kept " + kept.call + DescribeBlock(kept.block, kept.length));
-    GlobalFree(kept.block);
-  }
-  keptBlocks.clear();
+  ReleaseKeptBlocks();
   return 1;
 }
 #endif
