@@ -44,7 +44,8 @@ add_custom_target(journal_foreign DEPENDS ${foreign_module})
 add_executable(win_tests
   win/test_support.cpp
   win/read_whole_file_test.cpp
-  win/run_test.cpp)
+  win/run_test.cpp
+  win/journal_module_test.cpp)
 target_link_libraries(win_tests PRIVATE homeurl_win GTest::gtest_main)
 add_dependencies(win_tests ${HOMEURL_TEST_MODULES})
 
@@ -94,6 +95,9 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   add_test(NAME guest_i686
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite ${CMAKE_BINARY_DIR})
   set_tests_properties(guest_i686 PROPERTIES TIMEOUT 3600)
+  # Which boots the runner tries again, with a stand-in for qemu.
+  add_test(NAME guest_retry
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_guest_retry.sh ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite)
   return()
 endif()
 

@@ -6,7 +6,6 @@
 struct LeadBytes {
   std::array<bool, 256> isLead{};
 
-  bool operator()(unsigned char byte) const { return isLead[byte]; }
   bool operator()(char byte) const { return isLead[static_cast<unsigned char>(byte)]; }
 };
 

@@ -1,12 +1,18 @@
 // A SHIORI module for tests. It takes its behaviour from files beside it and
 // appends every call it gets, with the exact bytes of every block, to
-// "journal.txt" beside it:
+// "journal.txt" beside it. load, request and unload end their line with the C
+// runtime locale in force when they were called (it is shared with the tool).
 //   load-result.txt   what load returns (default 1)
 //   answer.bin        the answer's bytes (default none: an empty block)
 //   answer-length.txt the answer length reported instead of the real one
 //   answer-block.txt  "null": answer with a null block
 //   load-chdir.txt    a directory load switches the process to
 //   load-locale.txt   a C runtime locale load selects
+//   keep-blocks.txt   load and request keep the blocks they are given instead
+//                     of freeing them; unload describes each again on a "kept"
+//                     line, then frees it
+//   check-answer.txt  when the module is released, an "answer" line says
+//                     whether the block it answered with is still live
 //   request-crash.txt request faults (writes through a null pointer)
 // Built without one export (OMIT_LOAD, OMIT_UNLOAD, OMIT_REQUEST) it stands in
 // for a broken module; built with NEEDS_DEPENDENCY it imports from
@@ -18,7 +24,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #ifdef NEEDS_DEPENDENCY
 extern "C" __declspec(dllimport) int journal_dependency();
@@ -64,12 +72,59 @@ void Journal(const std::string& line) {
   std::fclose(file);
 }
 
+// The last field of a call's line: what setlocale reports for all categories.
+std::string LocaleField() {
+  const char* locale = std::setlocale(LC_ALL, nullptr);
+  return std::string(" locale=") + (locale != nullptr ? locale : "");
+}
+
 // A block handed over: its length argument, the block's own size, its bytes.
 std::string DescribeBlock(HGLOBAL block, long length) {
   const SIZE_T size = block != nullptr ? GlobalSize(block) : 0;
   const std::size_t shown = static_cast<std::size_t>(length) < size ? static_cast<std::size_t>(length) : size;
   return " length=" + std::to_string(length) + " size=" + std::to_string(size) +
          " bytes=" + Hex(block, block != nullptr ? shown : 0);
+}
+
+// A block the tool handed over, kept by keep-blocks.txt until unload.
+struct KeptBlock {
+  std::string call;
+  HGLOBAL block;
+  long length;
+};
+std::vector<KeptBlock> keptBlocks;
+
+// Frees a block handed over, or keeps it when keep-blocks.txt says so.
+void TakeBlock(const char* call, HGLOBAL block, long length) {
+  bool keep = false;
+  ReadFileBytes("keep-blocks.txt", &keep);
+  if (keep) {
+    keptBlocks.push_back({call, block, length});
+  } else {
+    GlobalFree(block);
+  }
+}
+
+// Describes each kept block as it is now on a "kept" line, then frees it. The
+// build without unload has no caller.
+[[maybe_unused]] void ReleaseKeptBlocks() {
+  for (const KeptBlock& kept : keptBlocks) {
+    Journal("kept " + kept.call + DescribeBlock(kept.block, kept.length));
+    GlobalFree(kept.block);
+  }
+  keptBlocks.clear();
+}
+
+// The block request last answered with and the bytes it held then.
+HGLOBAL answerBlock = nullptr;
+std::string answerBytes;
+
+// Whether the answer block is still the block we handed out. A freed block
+// fails the heap's check; one reused since then has another size or bytes.
+bool AnswerBlockIsLive() {
+  if (!HeapValidate(GetProcessHeap(), 0, answerBlock)) return false;
+  return GlobalSize(answerBlock) == answerBytes.size() &&
+         std::memcmp(answerBlock, answerBytes.data(), answerBytes.size()) == 0;
 }
 
 }  // namespace
@@ -84,6 +139,11 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     Journal("attach path=" + std::string(path, length) + " acp=" + std::to_string(GetACP()) +
             " errormode=" + std::to_string(GetErrorMode()) + " cwd=" + CurrentDirectory());
   } else if (reason == DLL_PROCESS_DETACH) {
+    bool check = false;
+    ReadFileBytes("check-answer.txt", &check);
+    if (check && answerBlock != nullptr) {
+      Journal(std::string("answer ") + (AnswerBlockIsLive() ? "live" : "freed"));
+    }
     // A null reserved means FreeLibrary, anything else the process ending.
     Journal(std::string("detach ") + (reserved == nullptr ? "freelibrary" : "exit") +
             " cwd=" + CurrentDirectory());
@@ -95,8 +155,8 @@ extern "C" {
 
 #ifndef OMIT_LOAD
 __declspec(dllexport) int __cdecl load(HGLOBAL directory, long length) {
-  Journal("load cwd=" + CurrentDirectory() + DescribeBlock(directory, length));
-  GlobalFree(directory);
+  Journal("load cwd=" + CurrentDirectory() + DescribeBlock(directory, length) + LocaleField());
+  TakeBlock("load", directory, length);
 #ifdef NEEDS_DEPENDENCY
   journal_dependency();
 #endif
@@ -113,15 +173,16 @@ __declspec(dllexport) int __cdecl load(HGLOBAL directory, long length) {
 
 #ifndef OMIT_UNLOAD
 __declspec(dllexport) int __cdecl unload() {
-  Journal("unload cwd=" + CurrentDirectory());
+  Journal("unload cwd=" + CurrentDirectory() + LocaleField());
+  ReleaseKeptBlocks();
   return 1;
 }
 #endif
 
 #ifndef OMIT_REQUEST
 __declspec(dllexport) HGLOBAL __cdecl request(HGLOBAL text, long* length) {
-  Journal("request cwd=" + CurrentDirectory() + DescribeBlock(text, *length));
-  GlobalFree(text);
+  Journal("request cwd=" + CurrentDirectory() + DescribeBlock(text, *length) + LocaleField());
+  TakeBlock("request", text, *length);
   bool crash = false;
   ReadFileBytes("request-crash.txt", &crash);
   // cppcheck-suppress nullPointer ; the crash is the behaviour under test
@@ -133,6 +194,8 @@ __declspec(dllexport) HGLOBAL __cdecl request(HGLOBAL text, long* length) {
   if (ReadFileBytes("answer-block.txt") == "null") return nullptr;
   HGLOBAL block = GlobalAlloc(GMEM_FIXED, answer.size());
   if (block != nullptr) CopyMemory(block, answer.data(), answer.size());
+  answerBlock = block;
+  answerBytes = answer;
   return block;
 }
 #endif

@@ -80,7 +80,9 @@ const ModuleCase kModuleCases[] = {
      ByteString(1 << 20, 'u'), kFullRun, "shiori.dll", "String value: uuuu"},
     // A module that selects another C runtime locale: splitting selects
     // "japanese" again, so the CR LF after a lone lead byte still joins lines.
-    {"ModuleChangesLocale", {kModule, {"load-locale.txt", "C"}, {"answer.bin", "String: \x81\r\nWord: w\r\n"}},
+    // The descriptor makes the tool's first selection come before load.
+    {"ModuleChangesLocale", {kModule, {"descript.txt", "name,x\r\n"}, {"load-locale.txt", "C"},
+                             {"answer.bin", "String: \x81\r\nWord: w\r\n"}},
      "\x81\r\r\nWord", kFullRun, "shiori.dll", "String value: \\x81\\x0d\\x0aWord"},
 
     // Choosing the module file.
@@ -131,25 +133,32 @@ std::pair<ByteString, ByteString> JournalSummary(const ByteString& directory) {
   return {calls, file};
 }
 
-class ModuleTest : public testing::TestWithParam<ModuleCase> {
- protected:
+// Makes the module directory with kAnswer as the answer, then the files.
+void MakeModuleDirectory(const ByteString& directory, const std::vector<File>& files) {
+  MakeDirectory(directory);
+  WriteBytes(directory + "answer.bin", kAnswer);
+  for (const File& file : files) {
+    if (file.name.back() == '\\') {
+      MakeDirectory(directory + file.name);
+    } else if (file.content.starts_with('@')) {
+      CopyModule(file.content.c_str() + 1, directory + file.name);
+    } else {
+      WriteBytes(directory + file.name, file.content);
+    }
+  }
+}
+
+// A fresh tree for each test, with the module directory "ghost\" in it.
+struct GhostTree {
   TempTree tree;
   const ByteString moduleDirectory = tree.root + "ghost\\";
 };
 
+class ModuleTest : public testing::TestWithParam<ModuleCase>, protected GhostTree {};
+
 TEST_P(ModuleTest, PrintsAndCalls) {
   const ModuleCase& c = GetParam();
-  MakeDirectory(moduleDirectory);
-  WriteBytes(moduleDirectory + "answer.bin", kAnswer);
-  for (const File& file : c.files) {
-    if (file.name.back() == '\\') {
-      MakeDirectory(moduleDirectory + file.name);
-    } else if (file.content.starts_with('@')) {
-      CopyModule(file.content.c_str() + 1, moduleDirectory + file.name);
-    } else {
-      WriteBytes(moduleDirectory + file.name, file.content);
-    }
-  }
+  MakeModuleDirectory(moduleDirectory, c.files);
 
   const ToolRun run = RunTool(moduleDirectory, tree.root);
 
@@ -166,6 +175,55 @@ TEST_P(ModuleTest, PrintsAndCalls) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModuleTest, testing::ValuesIn(kModuleCases),
                          CaseName<ModuleCase>);
+
+// The C runtime locale (shared with every module that uses msvcrt) that the
+// module finds in force at each call: the tool selects "japanese" for all
+// categories before each split, and only then, and leaves it in force.
+struct LocaleCase {
+  const char* name;
+  std::vector<File> files;  // beside kModule
+  ByteString load;
+  ByteString request;
+  ByteString unload;
+};
+
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+
+const ByteString kJapanese = "Japanese_Japan.932";
+const File kDescriptor{"descript.txt", "name,x\r\n"};
+
+const LocaleCase kLocaleCases[] = {
+    {"DescriptorIsSplitBeforeLoad", {kDescriptor}, kJapanese, kJapanese, kJapanese},
+    // Nothing to split before load: the module starts under the process's
+    // start locale, and the answer is the first split.
+    {"NoDescriptorFile", {}, "C", "C", kJapanese},
+    {"EmptyDescriptorFiles", {{"alias.txt", ""}, {"descript.txt", ""}}, "C", "C", kJapanese},
+    // An empty answer is not split: the module's own choice from load stays.
+    {"EmptyAnswerKeepsModuleLocale", {kDescriptor, {"load-locale.txt", "C"}, {"answer.bin", ""}},
+     kJapanese, "C", "C"},
+    {"AnswerIsSplitUnderJapaneseAgain", {kDescriptor, {"load-locale.txt", "C"}}, kJapanese, "C", kJapanese},
+};
+
+class LocaleTest : public testing::TestWithParam<LocaleCase>, protected GhostTree {};
+
+TEST_P(LocaleTest, InForceAtEachCall) {
+  const LocaleCase& c = GetParam();
+  std::vector<File> files = c.files;
+  files.push_back(kModule);
+  MakeModuleDirectory(moduleDirectory, files);
+
+  RunTool(moduleDirectory, tree.root);
+
+  const std::pair<const char*, const ByteString*> calls[] = {
+      {"load", &c.load}, {"request", &c.request}, {"unload", &c.unload}};
+  for (const auto& [call, locale] : calls) {
+    const auto entries = JournalEntries(moduleDirectory, call);
+    ASSERT_EQ(entries.size(), 1u) << call;
+    EXPECT_EQ(JournalField(entries[0], "locale"), *locale) << entries[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LocaleTest, testing::ValuesIn(kLocaleCases), CaseName<LocaleCase>);
 
 class ModuleBlocksTest : public testing::Test {
  protected:
@@ -185,7 +243,7 @@ TEST_F(ModuleBlocksTest, LoadAndRequestGetExactlyTheirBytesWithNoNul) {
   const ByteString directoryLength = std::to_string(moduleDirectory.size());
   EXPECT_EQ(JournalEntries(moduleDirectory, "load"),
             std::vector<ByteString>{"load cwd=" + tree.root.substr(0, tree.root.size() - 1) + " length=" + directoryLength +
-                                    " size=" + directoryLength + " bytes=" + directory});
+                                    " size=" + directoryLength + " bytes=" + directory + " locale=C"});
   const auto requests = JournalEntries(moduleDirectory, "request");
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_NE(requests[0].find(" length=74 size=74 bytes=" + request), ByteString::npos) << requests[0];
@@ -208,6 +266,28 @@ TEST_F(ModuleBlocksTest, CrashInRequestEndsWithTheCrashStatus) {
   const ToolRun run = RunTool(moduleDirectory, tree.root);
   EXPECT_EQ(run.exitCode, static_cast<DWORD>(EXCEPTION_ACCESS_VIOLATION));
   EXPECT_EQ(run.out, "");
+}
+
+// The blocks handed over are the module's: kept until unload, they still have
+// their size and bytes, so the tool has neither freed nor reused them.
+TEST_F(ModuleBlocksTest, BlocksKeptUntilUnloadAreIntact) {
+  WriteBytes(moduleDirectory + "keep-blocks.txt", "");
+  const ToolRun run = RunTool(moduleDirectory, tree.root);
+  EXPECT_EQ(run.out, kUrl);
+  const ByteString length = std::to_string(moduleDirectory.size());
+  EXPECT_EQ(JournalEntries(moduleDirectory, "kept"),
+            (std::vector<ByteString>{
+                "kept load length=" + length + " size=" + length + " bytes=" + Hex(moduleDirectory),
+                "kept request length=74 size=74 bytes=" + Hex(kHomeUrlRequest)}));
+}
+
+// The block the answer comes back in becomes the tool's, which frees it: by
+// the time the module is released it is no live block any more.
+TEST_F(ModuleBlocksTest, AnswerBlockIsFreedBeforeTheModuleIsReleased) {
+  WriteBytes(moduleDirectory + "check-answer.txt", "");
+  const ToolRun run = RunTool(moduleDirectory, tree.root);
+  EXPECT_EQ(run.out, kUrl);
+  EXPECT_EQ(JournalEntries(moduleDirectory, "answer"), std::vector<ByteString>{"answer freed"});
 }
 
 TEST_F(ModuleBlocksTest, DescriptorHeldWithoutReadSharingReadsEmpty) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "driver/module_directory.h"
 #include "test_support.h"
 #include "tests/case_name.h"
 
@@ -156,9 +157,7 @@ TEST_F(HomeUrlTool, TraceFileThatCannotBeOpenedFallsBackToStandardError) {
 ByteString LoadedDirectory(const ByteString& moduleDirectory) {
   const auto loads = JournalEntries(moduleDirectory, "load");
   if (loads.size() != 1) return std::to_string(loads.size()) + " loads";
-  const ByteString& line = loads[0];
-  const std::size_t bytes = line.find(" bytes=");
-  return line.substr(bytes + 7);
+  return JournalField(loads[0], "bytes");
 }
 
 TEST_F(HomeUrlTool, RelativeArgumentIsUnderTheStartDirectory) {
@@ -176,6 +175,31 @@ TEST_F(HomeUrlTool, RelativeArgumentIsUnderTheStartDirectory) {
     EXPECT_EQ(JournalEntries(moduleDirectory, "load")[0].substr(0, 5 + 4 + startDirectory.size()),
               "load cwd=" + startDirectory);
   }
+}
+
+// Three names of 45 kana each make the start directory's ANSI form 260 bytes
+// or more under code page 932, while its UTF-16 form still fits a path. The
+// tool cannot read it into its buffer, so the relative argument is taken
+// relative to "." and the module still answers.
+TEST_F(HomeUrlTool, StartDirectoryTooLongForTheBufferResolvesAgainstDot) {
+  if (GetACP() != 932) GTEST_SKIP() << "runs under code page 932";
+  ByteString kana;
+  for (int i = 0; i < 45; ++i) kana += "\x82\xA0";
+  const ByteString startDirectory = root + kana + "\\" + kana + "\\" + kana;
+  ASSERT_GE(startDirectory.size(), kPathBufferSize);
+  const ByteString moduleDirectory = startDirectory + "\\mod\\";
+  MakeDirectories(moduleDirectory);
+  CopyModule("journal_module.dll", moduleDirectory + "shiori.dll");
+  WriteBytes(moduleDirectory + "answer.bin", "SHIORI/2.5 200 OK\r\nString: http://example.org/\r\n\r\n");
+
+  const ToolRun run = RunTool("mod", startDirectory);
+
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(run.out, "http://example.org/");
+  EXPECT_EQ(LoadedDirectory(moduleDirectory), Hex(".\\mod\\"));
+  const auto unloads = JournalEntries(moduleDirectory, "unload");
+  ASSERT_EQ(unloads.size(), 1u);
+  EXPECT_EQ(JournalField(unloads[0], "cwd"), startDirectory);
 }
 
 struct ClimbCase {
@@ -223,9 +247,7 @@ TEST_P(ClimbTest, ModuleRunsInTheBaseDirectory) {
   for (const char* call : {"load", "request", "unload"}) {
     const auto entries = JournalEntries(moduleDirectory, call);
     ASSERT_EQ(entries.size(), 1u) << call;
-    // The directory runs to the next field, " length=", or to the line's end.
-    const ByteString line = entries[0].substr(0, entries[0].find(" length="));
-    EXPECT_EQ(line, ByteString(call) + " cwd=" + expected);
+    EXPECT_EQ(JournalField(entries[0], "cwd"), expected) << entries[0];
   }
   // The library is released before the working directory comes back.
   EXPECT_EQ(JournalEntries(moduleDirectory, "detach"),

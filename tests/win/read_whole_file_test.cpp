@@ -4,6 +4,9 @@
 #include "tests/case_name.h"
 #include "text/read_whole_file.h"
 
+// After test_support.h's <windows.h>, which it needs.
+#include <psapi.h>
+
 using namespace std::string_literals;
 
 namespace {
@@ -28,6 +31,27 @@ TEST_F(ReadWholeFileTest, WhatCannotBeOpenedReadsEmpty) {
   EXPECT_EQ(ReadWholeFile(tree.root + "missing.txt"), "");
   EXPECT_EQ(ReadWholeFile(tree.root + "folder"), "");
   EXPECT_EQ(ReadWholeFile(""), "");
+}
+
+// The memory the process has committed for itself (under wine, the part of it
+// that is resident): a block it wrote to and never freed stays counted.
+SIZE_T PrivateBytes() {
+  PROCESS_MEMORY_COUNTERS counters{};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PagefileUsage;
+}
+
+// The block a file is read into is freed: two more reads of 64 MiB leave the
+// process holding what it held after the first, not 128 MiB more.
+TEST_F(ReadWholeFileTest, ReadBuffersAreFreed) {
+  constexpr std::size_t kSize = 64 << 20;
+  WriteBytes(path, ByteString(kSize, 'x'));
+  ASSERT_EQ(ReadWholeFile(path).size(), kSize);
+  const SIZE_T before = PrivateBytes();
+  for (int read = 0; read < 2; ++read) EXPECT_EQ(ReadWholeFile(path).size(), kSize);
+  const SIZE_T after = PrivateBytes();
+  EXPECT_LT(after, before + kSize / 2) << "before " << before << ", after " << after;
 }
 
 TEST_F(ReadWholeFileTest, PathEndsAtNul) {

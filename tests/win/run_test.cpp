@@ -49,7 +49,7 @@ TEST_F(RunTest, WorkingDirectoryIsTheBaseDuringTheRunAndRestoredAfter) {
   ASSERT_EQ(journal.size(), 5u);
   EXPECT_NE(journal[1].find("load cwd=" + base + " "), ByteString::npos) << journal[1];
   EXPECT_NE(journal[2].find("request cwd=" + base + " "), ByteString::npos) << journal[2];
-  EXPECT_EQ(journal[3], "unload cwd=" + base);
+  EXPECT_NE(journal[3].find("unload cwd=" + base + " "), ByteString::npos) << journal[3];
   EXPECT_EQ(journal[4], "detach freelibrary cwd=" + base);
 }
 
@@ -62,7 +62,9 @@ TEST_F(RunTest, RelativeArgumentNeverMovesTheWorkingDirectory) {
   EXPECT_EQ(RunWith({"homeurl.exe", "mod", "ignored"}), 0);
 
   EXPECT_EQ(CurrentDirectory(), before);
-  EXPECT_EQ(JournalEntries(tree.root + "mod\\", "unload"), std::vector<ByteString>{"unload cwd=" + before});
+  const auto unloads = JournalEntries(tree.root + "mod\\", "unload");
+  ASSERT_EQ(unloads.size(), 1u);
+  EXPECT_EQ(JournalField(unloads[0], "cwd"), before);
 }
 
 TEST_F(RunTest, ModuleThatMovesTheWorkingDirectoryDoesNotKeepItMoved) {
@@ -75,8 +77,9 @@ TEST_F(RunTest, ModuleThatMovesTheWorkingDirectoryDoesNotKeepItMoved) {
 
   EXPECT_EQ(RunWith({"homeurl.exe", "mod"}), 0);
 
-  EXPECT_EQ(JournalEntries(tree.root + "mod\\", "unload"),
-            std::vector<ByteString>{"unload cwd=" + tree.root + "elsewhere"});
+  const auto unloads = JournalEntries(tree.root + "mod\\", "unload");
+  ASSERT_EQ(unloads.size(), 1u);
+  EXPECT_EQ(JournalField(unloads[0], "cwd"), tree.root + "elsewhere");
   EXPECT_EQ(CurrentDirectory(), before);
 }
 

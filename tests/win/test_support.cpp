@@ -109,6 +109,20 @@ std::vector<ByteString> JournalEntries(const ByteString& directory, ByteView wor
   return entries;
 }
 
+ByteString JournalField(const ByteString& line, ByteView name) {
+  const ByteString key = ByteString(" ").append(name).append("=");
+  const std::size_t found = line.find(key);
+  if (found == ByteString::npos) return {};
+  const std::size_t start = found + key.size();
+  std::size_t end = line.find(' ', start);
+  for (; end != ByteString::npos; end = line.find(' ', end + 1)) {
+    std::size_t at = end + 1;
+    while (at < line.size() && line[at] >= 'a' && line[at] <= 'z') ++at;
+    if (at > end + 1 && at < line.size() && line[at] == '=') break;
+  }
+  return line.substr(start, end - start);  // npos - start still runs to the end
+}
+
 ByteString Hex(ByteView bytes) {
   static const char kDigits[] = "0123456789abcdef";
   ByteString hex;

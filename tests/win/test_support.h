@@ -32,6 +32,9 @@ struct TempTree {
 std::vector<ByteString> JournalLines(const ByteString& directory);
 // The journal's lines that start with word, e.g. "load".
 std::vector<ByteString> JournalEntries(const ByteString& directory, ByteView word);
+// The value of a journal line's field, e.g. "cwd": it runs to the next
+// " name=" or to the line's end. Empty when the line has no such field.
+ByteString JournalField(const ByteString& line, ByteView name);
 ByteString Hex(ByteView bytes);
 
 struct ToolRun {
