@@ -200,6 +200,7 @@ TEST_F(HomeUrlTool, StartDirectoryTooLongForTheBufferResolvesAgainstDot) {
   const auto unloads = JournalEntries(moduleDirectory, "unload");
   ASSERT_EQ(unloads.size(), 1u);
   EXPECT_EQ(JournalField(unloads[0], "cwd"), startDirectory);
+  ExpectSameRunTraced(run, "mod", startDirectory, moduleDirectory, "no start directory: it needs");
 }
 
 struct ClimbCase {
