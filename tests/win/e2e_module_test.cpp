@@ -253,9 +253,9 @@ TEST_F(ModuleBlocksTest, NoSystemDialogCanWaitForAClick) {
   RunTool(moduleDirectory, tree.root);
   const auto attaches = JournalEntries(moduleDirectory, "attach");
   ASSERT_EQ(attaches.size(), 1u);
-  const std::size_t field = attaches[0].find(" errormode=");
-  ASSERT_NE(field, ByteString::npos) << attaches[0];
-  const unsigned long mode = std::strtoul(attaches[0].c_str() + field + 11, nullptr, 10);
+  const ByteString field = JournalField(attaches[0], "errormode");
+  ASSERT_FALSE(field.empty()) << attaches[0];
+  const unsigned long mode = std::strtoul(field.c_str(), nullptr, 10);
   constexpr unsigned long kNoDialogs = SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX;
   EXPECT_EQ(mode & kNoDialogs, kNoDialogs) << attaches[0];
 }
