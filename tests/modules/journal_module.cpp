@@ -185,8 +185,9 @@ __declspec(dllexport) HGLOBAL __cdecl request(HGLOBAL text, long* length) {
   TakeBlock("request", text, *length);
   bool crash = false;
   ReadFileBytes("request-crash.txt", &crash);
-  // cppcheck-suppress nullPointer ; the crash is the behaviour under test
-  if (crash) *static_cast<volatile int*>(nullptr) = 0;
+  // The crash is the behaviour under test.
+  // cppcheck-suppress nullPointer
+  if (crash) *static_cast<volatile int*>(nullptr) = 0;  // NOLINT(clang-analyzer-core.NullDereference)
   const std::string answer = ReadFileBytes("answer.bin");
   bool haveLength = false;
   const std::string reported = ReadFileBytes("answer-length.txt", &haveLength);
