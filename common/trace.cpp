@@ -45,7 +45,10 @@ ByteString Printable(ByteView bytes, std::size_t limit) {
     }
   }
   if (bytes.size() > shown.size()) {
-    out += "... (" + std::to_string(bytes.size() - shown.size()) + " more bytes)";
+    out.append("... (").append(Decimal(bytes.size() - shown.size())).append(" more bytes)");
   }
   return out;
 }
+
+ByteString Decimal(long long number) { return std::to_string(number); }
+ByteString Decimal(unsigned long long number) { return std::to_string(number); }

@@ -3,7 +3,10 @@
 // unless HOMEURL_TRACE asks for it; when off, nothing is formatted or written
 // and the run is exactly what it is without it.
 
+#include <concepts>
 #include <cstddef>
+#include <initializer_list>
+#include <type_traits>
 
 #include "common/byte_string.h"
 
@@ -25,14 +28,27 @@ TraceTarget ParseTraceSetting(ByteView value);  // unset reads as empty
 inline constexpr std::size_t kTraceValueLimit = 300;  // a long path, whole
 ByteString Printable(ByteView bytes, std::size_t limit = kTraceValueLimit);
 
+// A number as trace text. Out of line, like everything that builds a line,
+// so that the trace costs the tool little code.
+ByteString Decimal(long long number);
+ByteString Decimal(unsigned long long number);
+template <std::integral Integer>
+ByteString Decimal(Integer number) {
+  if constexpr (std::is_signed_v<Integer>) {
+    return Decimal(static_cast<long long>(number));
+  } else {
+    return Decimal(static_cast<unsigned long long>(number));
+  }
+}
+
 // The trace itself (Windows only). StartTrace reads HOMEURL_TRACE once;
-// Trace writes "homeurl: " + line + CR LF in one write, so lines of two runs
-// appending to one file never interleave. Callers test Tracing() first, so
-// that nothing is formatted when it is off.
+// Trace writes "homeurl: ", the parts as they stand and CR LF in one write, so
+// lines of two runs appending to one file never interleave. Callers test
+// Tracing() first, so that nothing is formatted when it is off.
 void StartTrace();
 void StopTrace();
 bool Tracing();
-void Trace(ByteView line);
+void Trace(std::initializer_list<ByteView> parts);
 
 // "error N (the system's message)" for a Win32 error code.
 ByteString SystemError(unsigned long code);

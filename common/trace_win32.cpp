@@ -42,8 +42,8 @@ void StartTrace() {
   const HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
   output.handle = standardError == INVALID_HANDLE_VALUE ? nullptr : standardError;
   if (fileError != NO_ERROR && Tracing()) {
-    Trace("cannot open the trace file " + Printable(target.path) + ": " + SystemError(fileError) +
-          "; tracing to standard error instead");
+    Trace({"cannot open the trace file ", Printable(target.path), ": ", SystemError(fileError),
+           "; tracing to standard error instead"});
   }
 }
 
@@ -54,13 +54,13 @@ void StopTrace() {
 
 bool Tracing() { return output.handle != nullptr; }
 
-void Trace(ByteView line) {
+void Trace(std::initializer_list<ByteView> parts) {
   if (output.handle == nullptr) return;
-  ByteString whole;
-  whole.reserve(line.size() + 11);
-  whole.append("homeurl: ").append(line).append("\r\n");
+  ByteString line = "homeurl: ";
+  for (const ByteView part : parts) line.append(part);
+  line.append("\r\n");
   DWORD written = 0;
-  WriteFile(output.handle, whole.data(), static_cast<DWORD>(whole.size()), &written, nullptr);
+  WriteFile(output.handle, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 ByteString SystemError(unsigned long code) {
@@ -74,7 +74,8 @@ ByteString SystemError(unsigned long code) {
   while (!text.empty() && (text.back() == ' ' || text.back() == '\r' || text.back() == '\n')) {
     text.remove_suffix(1);
   }
-  ByteString described = "error " + std::to_string(code);
-  if (!text.empty()) described += " (" + Printable(text) + ")";
+  ByteString described = "error ";
+  described.append(Decimal(code));
+  if (!text.empty()) described.append(" (").append(Printable(text)).append(")");
   return described;
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <new>
 #include <optional>
-#include <string>
 
 #include "common/trace.h"
 #include "common/win32.h"
@@ -20,22 +19,26 @@ void KeepSystemDialogsAway() {
   SetErrorMode(SetErrorMode(0) | SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
 }
 
+void TraceNoStartDirectory(DWORD length) {
+  constexpr ByteView kSo = "; a relative argument is taken from \".\" and nothing is restored";
+  if (length == 0) {
+    Trace({"no start directory: ", SystemError(GetLastError()), kSo});
+  } else {
+    Trace({"no start directory: it needs ", Decimal(length), " bytes, more than the buffer's ",
+           Decimal(kPathBufferSize), kSo});
+  }
+}
+
 // Nothing when the directory cannot be read or needs more than the buffer,
 // which GetCurrentDirectoryA then leaves unfilled.
 std::optional<ByteString> CurrentDirectory() {
   char buffer[kPathBufferSize];
   const DWORD length = GetCurrentDirectoryA(kPathBufferSize, buffer);
   if (length == 0 || length >= kPathBufferSize) {
-    if (Tracing()) {
-      Trace("no start directory: " +
-            (length == 0 ? SystemError(GetLastError())
-                         : "it needs " + std::to_string(length) + " bytes, more than the " +
-                               std::to_string(kPathBufferSize) + " kept for it") +
-            "; a relative argument is taken from \".\" and nothing is restored");
-    }
+    if (Tracing()) TraceNoStartDirectory(length);
     return std::nullopt;
   }
-  if (Tracing()) Trace("start directory: " + Printable(ByteView(buffer, length)));
+  if (Tracing()) Trace({"start directory: ", Printable(ByteView(buffer, length))});
   return ByteString(buffer, length);
 }
 
@@ -53,28 +56,30 @@ void AskModuleForHomeUrl(ByteView argument, const std::optional<ByteString>& sta
 void RestoreDirectory(const ByteString& startDirectory) {
   const BOOL restored = SetCurrentDirectoryA(startDirectory.c_str());
   if (Tracing()) {
-    Trace(restored ? "working directory restored to " + Printable(startDirectory)
-                   : "cannot restore the working directory " + Printable(startDirectory) + ": " +
-                         SystemError(GetLastError()));
+    if (restored) {
+      Trace({"working directory restored to ", Printable(startDirectory)});
+    } else {
+      Trace({"cannot restore the working directory ", Printable(startDirectory), ": ", SystemError(GetLastError())});
+    }
   }
 }
 
 int AskAndRestore(const char* argument) {
-  if (Tracing()) Trace("argument: " + Printable(argument));
+  if (Tracing()) Trace({"argument: ", Printable(argument)});
   const std::optional<ByteString> startDirectory = CurrentDirectory();
   try {
     AskModuleForHomeUrl(argument, startDirectory);
   } catch (const std::bad_alloc&) {
     // Out of memory on a huge descriptor file or answer: nothing to print,
     // but the working directory still comes back.
-    if (Tracing()) Trace("out of memory: nothing printed");
+    if (Tracing()) Trace({"out of memory: nothing printed"});
   }
   if (startDirectory) RestoreDirectory(*startDirectory);
   return 0;
 }
 
 int Usage() {
-  if (Tracing()) Trace("no argument: printing the usage line");
+  if (Tracing()) Trace({"no argument: printing the usage line"});
   std::fputs("usage: \n", stderr);
   std::fflush(stderr);
   return 1;
@@ -86,7 +91,7 @@ int Run(int argc, char** argv) {
   KeepSystemDialogsAway();
   StartTrace();
   const int status = argc < 2 ? Usage() : AskAndRestore(argv[1]);
-  if (Tracing()) Trace(ByteString("exit status ") + std::to_string(status));
+  if (Tracing()) Trace({"exit status ", Decimal(status)});
   StopTrace();
   return status;
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <string>
+#include <utility>
 
 #include "common/trace.h"
 
@@ -43,9 +43,24 @@ const char* LoadFailureHint(DWORD error) {
 }
 
 void TraceLoadFailure(DWORD error) {
-  ByteString line = "LoadLibraryA failed: " + SystemError(error);
-  if (const char* hint = LoadFailureHint(error)) line.append(": ").append(hint);
-  Trace(line);
+  const char* hint = LoadFailureHint(error);
+  Trace({"LoadLibraryA failed: ", SystemError(error), hint != nullptr ? ": " : "", hint != nullptr ? hint : ""});
+}
+
+void TraceMissingExports(bool load, bool unload, bool request) {
+  for (const auto& [present, name] : {std::pair<bool, ByteView>{load, "load"}, {unload, "unload"}, {request, "request"}}) {
+    if (!present) Trace({"the module has no export \"", name, "\""});
+  }
+  Trace({"not a SHIORI module: load is not called"});
+}
+
+void TraceLoadResult(int result) {
+  if (result == 1) {
+    Trace({"load returned 1: initialised"});
+  } else {
+    Trace({"load returned ", Decimal(result),
+           ", not 1: the module is not initialised, is sent no request and is not unloaded"});
+  }
 }
 
 }  // namespace
@@ -53,18 +68,18 @@ void TraceLoadFailure(DWORD error) {
 ShioriModule::~ShioriModule() {
   if (loaded_) {
     unload_();
-    if (Tracing()) Trace("unload called");
+    if (Tracing()) Trace({"unload called"});
   }
   if (library_) {
     library_.reset();
-    if (Tracing()) Trace("library released");
+    if (Tracing()) Trace({"library released"});
   }
 }
 
 void ShioriModule::Load(const ByteString& directory, const ByteString& file) {
   // The path ends at a NUL byte in either part, as any C string does.
   const ByteString path = directory + file;
-  if (Tracing()) Trace("loading " + Printable(path.c_str()));
+  if (Tracing()) Trace({"loading ", Printable(path.c_str())});
   library_.reset(LoadLibraryA(path.c_str()));
   if (!library_) {
     if (Tracing()) TraceLoadFailure(GetLastError());
@@ -74,40 +89,30 @@ void ShioriModule::Load(const ByteString& directory, const ByteString& file) {
   unload_ = Export<UnloadFunction>(library_.get(), "unload");
   request_ = Export<RequestFunction>(library_.get(), "request");
   if (load_ == nullptr || unload_ == nullptr || request_ == nullptr) {
-    if (Tracing()) {
-      for (const auto& [function, name] : {std::pair<bool, const char*>{load_ != nullptr, "load"},
-                                           {unload_ != nullptr, "unload"}, {request_ != nullptr, "request"}}) {
-        if (!function) Trace("the module has no export \"" + ByteString(name) + "\"");
-      }
-      Trace("not a SHIORI module: load is not called");
-    }
+    if (Tracing()) TraceMissingExports(load_ != nullptr, unload_ != nullptr, request_ != nullptr);
     return;
   }
 
   // Without a block to hand over, the module is never asked to load.
   UniqueGlobal block = CopyToFixedBlock(directory);
   if (!block) {
-    if (Tracing()) Trace("no memory for the directory block: load is not called");
+    if (Tracing()) Trace({"no memory for the directory block: load is not called"});
     return;
   }
   const auto length = static_cast<std::int32_t>(directory.size());
   const int result = load_(block.release(), length);
   loaded_ = result == 1;
-  if (Tracing()) {
-    Trace(loaded_ ? ByteString("load returned 1: initialised")
-                  : "load returned " + std::to_string(result) +
-                        ", not 1: the module is not initialised, is sent no request and is not unloaded");
-  }
+  if (Tracing()) TraceLoadResult(result);
 }
 
 ByteString ShioriModule::Request(ByteView text) {
   if (!loaded_) {
-    if (Tracing()) Trace("no request sent: the module is not initialised");
+    if (Tracing()) Trace({"no request sent: the module is not initialised"});
     return {};
   }
   UniqueGlobal block = CopyToFixedBlock(text);
   if (!block) {
-    if (Tracing()) Trace("no memory for the request block: no request sent");
+    if (Tracing()) Trace({"no memory for the request block: no request sent"});
     return {};
   }
   auto length = static_cast<std::int32_t>(text.size());
@@ -117,21 +122,20 @@ ByteString ShioriModule::Request(ByteView text) {
   // past the end of the block the module returned is cut to the block.
   if (!answer || length <= 0) {
     if (Tracing()) {
-      Trace("request returned " + ByteString(answer ? "a block" : "a null block") + " with length " +
-            std::to_string(length) + ": the answer is empty");
+      Trace({"request returned ", answer ? "a block" : "a null block", " with length ", Decimal(length),
+             ": the answer is empty"});
     }
     return {};
   }
   const void* bytes = GlobalLock(answer.get());
   if (bytes == nullptr) {
-    if (Tracing()) Trace("the answer is no global memory block (" + SystemError(GetLastError()) + "): it is empty");
+    if (Tracing()) Trace({"the answer is no global memory block (", SystemError(GetLastError()), "): it is empty"});
     return {};
   }
   const SIZE_T size = GlobalSize(answer.get());
   const SIZE_T available = std::min<SIZE_T>(size, static_cast<SIZE_T>(length));
   if (Tracing() && available < static_cast<SIZE_T>(length)) {
-    Trace("request reported " + std::to_string(length) + " bytes in a block of " + std::to_string(size) +
-          ": only the block is read");
+    Trace({"request reported ", Decimal(length), " bytes in a block of ", Decimal(size), ": only the block is read"});
   }
   ByteString copy(static_cast<const char*>(bytes), available);
   GlobalUnlock(answer.get());

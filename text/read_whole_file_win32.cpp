@@ -1,18 +1,35 @@
 #include "text/read_whole_file.h"
 
-#include <string>
-
 #include "common/trace.h"
 #include "common/win32.h"
 #include "text/module_file.h"
 #include "text/split.h"
+
+namespace {
+
+void TraceFailure(const char* what, const ByteString& path) {
+  Trace({what, Printable(path.c_str()), ": ", SystemError(GetLastError())});
+}
+
+void TraceRead(const ByteString& path, DWORD size, DWORD bytesRead) {
+  if (size == 0) {
+    Trace({"read ", Printable(path.c_str()), ": empty"});
+  } else if (bytesRead < size) {
+    Trace({"read ", Printable(path.c_str()), ": ", Decimal(size), " bytes, of which only ", Decimal(bytesRead),
+           " were delivered; the rest reads as zero bytes"});
+  } else {
+    Trace({"read ", Printable(path.c_str()), ": ", Decimal(size), " bytes"});
+  }
+}
+
+}  // namespace
 
 ByteString ReadWholeFile(const ByteString& path) {
   // Others may keep reading; a file someone is writing to is not read at all.
   const UniqueFile file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
-    if (Tracing()) Trace("cannot open " + Printable(path.c_str()) + ": " + SystemError(GetLastError()));
+    if (Tracing()) TraceFailure("cannot open ", path);
     return {};
   }
 
@@ -20,23 +37,19 @@ ByteString ReadWholeFile(const ByteString& path) {
   // error code tells a failure from a file of 4 GiB - 1 bytes.
   const DWORD size = GetFileSize(file.get(), nullptr);
   if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) {
-    if (Tracing()) Trace("cannot size " + Printable(path.c_str()) + ": " + SystemError(GetLastError()));
+    if (Tracing()) TraceFailure("cannot size ", path);
     return {};
   }
 
   const UniqueGlobal block(GlobalAlloc(GMEM_ZEROINIT, size));
   if (!block) {
-    if (Tracing()) Trace("no memory for the " + std::to_string(size) + " bytes of " + Printable(path.c_str()));
+    if (Tracing()) TraceFailure("no memory to read ", path);
     return {};
   }
   // A short read is not noticed: what it did not deliver stays zero bytes.
   DWORD bytesRead = 0;
   ReadFile(file.get(), block.get(), size, &bytesRead, nullptr);
-  if (Tracing()) {
-    Trace("read " + Printable(path.c_str()) + ": " + (size == 0 ? ByteString("empty") : std::to_string(size) + " bytes") +
-          (bytesRead < size ? " (only " + std::to_string(bytesRead) + " delivered, the rest reads as zero bytes)"
-                            : ByteString()));
-  }
+  if (Tracing()) TraceRead(path, size, bytesRead);
   return ByteString(static_cast<const char*>(block.get()), size);
 }
 
@@ -46,23 +59,23 @@ void TraceChoice(ByteView aliasText, ByteView descriptText, const ModuleFileChoi
                  const ByteString& moduleFile) {
   using Decider = ModuleFileChoice::Decider;
   if (choice.decider == Decider::kNeither) {
-    Trace("alias.txt and descript.txt are both empty or unreadable: the module file stays " +
-          Printable(moduleFile));
+    Trace({"alias.txt and descript.txt are both empty or unreadable: the module file stays ",
+           Printable(moduleFile)});
     return;
   }
   const bool alias = choice.decider == Decider::kAlias;
-  const ByteView text = alias ? aliasText : descriptText;
-  ByteString line = alias ? "alias.txt decides (descript.txt is not consulted)"
-                          : "alias.txt is empty or unreadable, so descript.txt decides";
-  if (choice.named && moduleFile.empty()) {
-    line += ": its shiori entry is empty, so the module path is the module directory alone";
-  } else if (choice.named) {
-    line += ": shiori entry " + Printable(moduleFile);
+  const ByteView decides = alias ? "alias.txt decides (descript.txt is not consulted)"
+                                 : "alias.txt is empty or unreadable, so descript.txt decides";
+  const ByteView lfAlone =
+      HasOnlyLfLineEnds(alias ? aliasText : descriptText) ? "; its lines end in LF alone, so it reads as one line" : "";
+  if (!choice.named) {
+    Trace({decides, ", and it has no shiori entry (a line \"shiori,<file>\"): the module file stays ",
+           Printable(moduleFile), lfAlone});
+  } else if (moduleFile.empty()) {
+    Trace({decides, ": its shiori entry is empty, so the module path is the module directory alone", lfAlone});
   } else {
-    line += ", and it has no shiori entry (a line \"shiori,<file>\"): the module file stays " + Printable(moduleFile);
+    Trace({decides, ": shiori entry ", Printable(moduleFile), lfAlone});
   }
-  if (HasOnlyLfLineEnds(text)) line += "; its lines end in LF alone, so it reads as one line";
-  Trace(line);
 }
 
 }  // namespace
