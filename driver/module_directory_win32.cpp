@@ -14,8 +14,8 @@ LeadBytes AnsiCodePageLeadBytes() {
   return lead;
 }
 
+// Where the module runs, for a drive-letter argument.
 void TraceClimb(ByteView argument, const ModuleDirectoryPlan& plan, const ByteString& directory) {
-  Trace({"module directory: ", directory, " (a drive-letter path, used as it stands)"});
   if (!argument.ends_with('\\')) {
     Trace({"the module directory does not end with a backslash, so file names follow it directly, as in ",
            directory, "descript.txt"});
@@ -32,11 +32,11 @@ void TraceClimb(ByteView argument, const ModuleDirectoryPlan& plan, const ByteSt
 
 void TracePlan(ByteView argument, const ModuleDirectoryPlan& plan) {
   const ByteString directory = Printable(plan.moduleDirectory);
-  if (!IsDriveLetterPath(argument)) {
-    Trace({"module directory: ", directory, " (no drive letter: start directory + \\ + argument + \\)"});
-  } else {
-    TraceClimb(argument, plan, directory);
-  }
+  const bool driveLetter = IsDriveLetterPath(argument);
+  Trace({"module directory: ", directory,
+         driveLetter ? " (a drive-letter path, used as it stands)"
+                     : " (no drive letter: start directory + \\ + argument + \\)"});
+  if (driveLetter) TraceClimb(argument, plan, directory);
   if (GetFileAttributesA(plan.moduleDirectory.c_str()) == INVALID_FILE_ATTRIBUTES) {
     Trace({"the module directory cannot be found: ", SystemError(GetLastError())});
   }

@@ -12,13 +12,14 @@ void TraceFailure(const char* what, const ByteString& path) {
 }
 
 void TraceRead(const ByteString& path, DWORD size, DWORD bytesRead) {
+  const ByteString shown = Printable(path.c_str());
   if (size == 0) {
-    Trace({"read ", Printable(path.c_str()), ": empty"});
+    Trace({"read ", shown, ": empty"});
   } else if (bytesRead < size) {
-    Trace({"read ", Printable(path.c_str()), ": ", Decimal(size), " bytes, of which only ", Decimal(bytesRead),
+    Trace({"read ", shown, ": ", Decimal(size), " bytes, of which only ", Decimal(bytesRead),
            " were delivered; the rest reads as zero bytes"});
   } else {
-    Trace({"read ", Printable(path.c_str()), ": ", Decimal(size), " bytes"});
+    Trace({"read ", shown, ": ", Decimal(size), " bytes"});
   }
 }
 
