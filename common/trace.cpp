@@ -44,9 +44,8 @@ ByteString Printable(ByteView bytes, std::size_t limit) {
       out += kDigits[byte & 15];
     }
   }
-  if (bytes.size() > shown.size()) {
-    out.append("... (").append(Decimal(bytes.size() - shown.size())).append(" more bytes)");
-  }
+  const std::size_t left = bytes.size() - shown.size();
+  if (left > 0) out.append("... (").append(Decimal(left)).append(left == 1 ? " more byte)" : " more bytes)");
   return out;
 }
 

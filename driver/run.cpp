@@ -29,17 +29,26 @@ void TraceNoStartDirectory(DWORD length) {
   }
 }
 
-// Nothing when the directory cannot be read or needs more than the buffer,
-// which GetCurrentDirectoryA then leaves unfilled.
-std::optional<ByteString> CurrentDirectory() {
+// Fills directory when the working directory fits the buffer, and returns
+// GetCurrentDirectoryA's length: the directory's, or what it would need with
+// its NUL when it does not fit (the buffer is then left unfilled), or 0.
+DWORD ReadWorkingDirectory(ByteString& directory) {
   char buffer[kPathBufferSize];
   const DWORD length = GetCurrentDirectoryA(kPathBufferSize, buffer);
+  if (length > 0 && length < kPathBufferSize) directory.assign(buffer, length);
+  return length;
+}
+
+// Nothing when the directory cannot be read or needs more than the buffer.
+std::optional<ByteString> CurrentDirectory() {
+  ByteString directory;
+  const DWORD length = ReadWorkingDirectory(directory);
   if (length == 0 || length >= kPathBufferSize) {
     if (Tracing()) TraceNoStartDirectory(length);
     return std::nullopt;
   }
-  if (Tracing()) Trace({"start directory: ", Printable(ByteView(buffer, length))});
-  return ByteString(buffer, length);
+  if (Tracing()) Trace({"start directory: ", Printable(directory)});
+  return directory;
 }
 
 void AskModuleForHomeUrl(ByteView argument, const std::optional<ByteString>& startDirectory) {
@@ -57,7 +66,10 @@ void RestoreDirectory(const ByteString& startDirectory) {
   const BOOL restored = SetCurrentDirectoryA(startDirectory.c_str());
   if (Tracing()) {
     if (restored) {
-      Trace({"working directory restored to ", Printable(startDirectory)});
+      // Read back, so the line tells where the process is, not where it was sent.
+      ByteString now;
+      ReadWorkingDirectory(now);
+      Trace({"working directory restored to ", Printable(now)});
     } else {
       Trace({"cannot restore the working directory ", Printable(startDirectory), ": ", SystemError(GetLastError())});
     }

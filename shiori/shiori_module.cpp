@@ -22,10 +22,14 @@ UniqueGlobal CopyToFixedBlock(ByteView bytes) {
 }
 
 // What the usual reasons for a module that does not load mean to its owner.
-const char* LoadFailureHint(DWORD error) {
+// The loader gives one code for a missing module file and for a missing DLL
+// it needs; whether the file is there tells the two apart.
+const char* LoadFailureHint(DWORD error, const char* path) {
   switch (error) {
     case ERROR_MOD_NOT_FOUND:
-      return "the module file, or a DLL it needs, was not found";
+      return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES
+                 ? "there is no module file at that path"
+                 : "the module file is there, so a DLL it needs was not found";
     case ERROR_BAD_EXE_FORMAT:
       return sizeof(void*) == 4 ? "not a module for this architecture, or no DLL at all: "
                                   "this homeurl.exe is 32-bit and loads 32-bit modules only"
@@ -42,8 +46,8 @@ const char* LoadFailureHint(DWORD error) {
   }
 }
 
-void TraceLoadFailure(DWORD error) {
-  const char* hint = LoadFailureHint(error);
+void TraceLoadFailure(DWORD error, const char* path) {
+  const char* hint = LoadFailureHint(error, path);
   Trace({"LoadLibraryA failed: ", SystemError(error), hint != nullptr ? ": " : "", hint != nullptr ? hint : ""});
 }
 
@@ -82,7 +86,7 @@ void ShioriModule::Load(const ByteString& directory, const ByteString& file) {
   if (Tracing()) Trace({"loading ", Printable(path.c_str())});
   library_.reset(LoadLibraryA(path.c_str()));
   if (!library_) {
-    if (Tracing()) TraceLoadFailure(GetLastError());
+    if (Tracing()) TraceLoadFailure(GetLastError(), path.c_str());
     return;
   }
   load_ = Export<LoadFunction>(library_.get(), "load");

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "common/trace.h"
 #include "tests/case_name.h"
 
@@ -8,7 +12,7 @@ namespace {
 using Kind = TraceTarget::Kind;
 
 struct SettingCase {
-  const char* name;
+  std::string name;
   ByteString value;
   Kind kind;
 };
@@ -33,7 +37,26 @@ const SettingCase kSettingCases[] = {
     {"Relative", "logs\\trace.log", Kind::kStandardError},
     {"RootRelative", "\\trace.log", Kind::kStandardError},
     {"NotADriveLetter", "1:\\trace.log", Kind::kStandardError},
+    // The bytes on either side of each run of letters.
+    {"BeforeA", "@:\\trace.log", Kind::kStandardError},
+    {"AfterZ", "[:\\trace.log", Kind::kStandardError},
+    {"BeforeLowerA", "`:\\trace.log", Kind::kStandardError},
+    {"AfterLowerZ", "{:\\trace.log", Kind::kStandardError},
+    {"TwoBackslashesAlone", "\\\\", Kind::kStandardError},
+    {"TwoSlashesAlone", "//", Kind::kStandardError},
+    {"ShortestShare", "\\\\s", Kind::kFile},
 };
+
+// The table, and every drive letter in either case as a file path.
+std::vector<SettingCase> SettingCases() {
+  std::vector<SettingCase> cases(std::begin(kSettingCases), std::end(kSettingCases));
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const char lower = static_cast<char>(letter - 'A' + 'a');
+    cases.push_back({std::string("Drive") + letter, std::string(1, letter) + ":\\trace.log", Kind::kFile});
+    cases.push_back({std::string("DriveLower") + letter, std::string(1, lower) + ":\\trace.log", Kind::kFile});
+  }
+  return cases;
+}
 
 class TraceSettingTest : public testing::TestWithParam<SettingCase> {};
 
@@ -44,12 +67,12 @@ TEST_P(TraceSettingTest, Target) {
   EXPECT_EQ(target.path, c.kind == Kind::kFile ? c.value : "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TraceSettingTest, testing::ValuesIn(kSettingCases), CaseName<SettingCase>);
+INSTANTIATE_TEST_SUITE_P(Cases, TraceSettingTest, testing::ValuesIn(SettingCases()), CaseName<SettingCase>);
 
 struct PrintableCase {
   const char* name;
   ByteString bytes;
-  std::size_t limit;
+  std::size_t limit;  // 0: the default, 300 bytes
   ByteString shown;
 };
 
@@ -64,13 +87,16 @@ const PrintableCase kPrintableCases[] = {
     {"CutAtLimit", "abcdefgh", 3, "abc... (5 more bytes)"},
     {"ExactlyTheLimit", "abc", 3, "abc"},
     {"CutCountsBytesNotEscapes", "\x81\x82\x83", 1, "\\x81... (2 more bytes)"},
+    {"OneByteLeftOut", "abcd", 3, "abc... (1 more byte)"},
+    {"DefaultLimitShowsThreeHundredBytes", ByteString(300, 'v'), 0, ByteString(300, 'v')},
+    {"DefaultLimitCutsTheNext", ByteString(301, 'v'), 0, ByteString(300, 'v') + "... (1 more byte)"},
 };
 
 class PrintableTest : public testing::TestWithParam<PrintableCase> {};
 
 TEST_P(PrintableTest, Shown) {
   const PrintableCase& c = GetParam();
-  EXPECT_EQ(Printable(c.bytes, c.limit), c.shown);
+  EXPECT_EQ(c.limit == 0 ? Printable(c.bytes) : Printable(c.bytes, c.limit), c.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintableTest, testing::ValuesIn(kPrintableCases), CaseName<PrintableCase>);
