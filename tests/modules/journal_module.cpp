@@ -14,6 +14,7 @@
 //   check-answer.txt  when the module is released, an "answer" line says
 //                     whether the block it answered with is still live
 //   request-crash.txt request faults (writes through a null pointer)
+//   journal-path.txt  the file to append the journal to instead
 // Built without one export (OMIT_LOAD, OMIT_UNLOAD, OMIT_REQUEST) it stands in
 // for a broken module; built with NEEDS_DEPENDENCY it imports from
 // journal_dependency.dll, which the tests leave out, so it cannot load.
@@ -65,7 +66,8 @@ std::string Hex(const void* data, std::size_t size) {
 }
 
 void Journal(const std::string& line) {
-  FILE* file = std::fopen((moduleDirectory + "journal.txt").c_str(), "ab");
+  const std::string path = ReadFileBytes("journal-path.txt");
+  FILE* file = std::fopen((path.empty() ? moduleDirectory + "journal.txt" : path).c_str(), "ab");
   if (file == nullptr) return;
   std::fwrite(line.data(), 1, line.size(), file);
   std::fputc('\n', file);

@@ -13,16 +13,9 @@ using namespace std::string_literals;
 
 namespace {
 
-const ByteString kUrl = "http://example.org/home/";
-const ByteString kAnswer = "SHIORI/2.5 200 OK\r\nString: " + kUrl + "\r\n\r\n";
 const ByteString kFullRun = "attach load request unload free";
 
 ByteString Answer(const ByteString& headers) { return "SHIORI/2.5 200 OK\r\n" + headers + "\r\n"; }
-
-struct File {
-  ByteString name;     // a closing backslash makes a directory
-  ByteString content;  // "@name.dll": a copy of that test module
-};
 
 struct ModuleCase {
   const char* name;
@@ -35,7 +28,7 @@ struct ModuleCase {
 
 void PrintTo(const ModuleCase& c, std::ostream* os) { *os << c.name; }
 
-const File kModule{"shiori.dll", "@journal_module.dll"};
+const ByteString kLine200 = "SHIORI/2.5 200 OK " + ByteString(182, 'x');
 
 const ModuleCase kModuleCases[] = {
     // Loading and initialising.
@@ -76,6 +69,15 @@ const ModuleCase kModuleCases[] = {
     {"LengthShortOfValue", {kModule, {"answer-length.txt", "34"}}, "http://", kFullRun, "shiori.dll", "answer: 34 bytes"},
     {"Shiori3Answer", {kModule, {"answer.bin", "SHIORI/3.0 200 OK\r\nValue: " + kUrl + "\r\n\r\n"}}, "", kFullRun,
      "shiori.dll", "the module answered in SHIORI/3.0"},
+    // A long first line or value is cut in the trace, never in the output.
+    {"FirstLineOf200Bytes", {kModule, {"answer.bin", kLine200 + "\r\nString: u\r\n"}}, "u", kFullRun, "shiori.dll",
+     "first line " + kLine200 + "\r\n"},
+    {"FirstLineOf201Bytes", {kModule, {"answer.bin", kLine200 + "y\r\nString: u\r\n"}}, "u", kFullRun, "shiori.dll",
+     "first line " + kLine200 + "... (1 more byte)\r\n"},
+    {"ValueOf300Bytes", {kModule, {"answer.bin", Answer("String: " + ByteString(300, 'u') + "\r\n")}},
+     ByteString(300, 'u'), kFullRun, "shiori.dll", "String value: " + ByteString(300, 'u') + "\r\n"},
+    {"ValueOf301Bytes", {kModule, {"answer.bin", Answer("String: " + ByteString(301, 'u') + "\r\n")}},
+     ByteString(301, 'u'), kFullRun, "shiori.dll", "String value: " + ByteString(300, 'u') + "... (1 more byte)\r\n"},
     {"MebibyteAnswer", {kModule, {"answer.bin", Answer("String: " + ByteString(1 << 20, 'u') + "\r\n")}},
      ByteString(1 << 20, 'u'), kFullRun, "shiori.dll", "String value: uuuu"},
     // A module that selects another C runtime locale: splitting selects
@@ -131,21 +133,6 @@ std::pair<ByteString, ByteString> JournalSummary(const ByteString& directory) {
     calls += (calls.empty() ? "" : " ") + call;
   }
   return {calls, file};
-}
-
-// Makes the module directory with kAnswer as the answer, then the files.
-void MakeModuleDirectory(const ByteString& directory, const std::vector<File>& files) {
-  MakeDirectory(directory);
-  WriteBytes(directory + "answer.bin", kAnswer);
-  for (const File& file : files) {
-    if (file.name.back() == '\\') {
-      MakeDirectory(directory + file.name);
-    } else if (file.content.starts_with('@')) {
-      CopyModule(file.content.c_str() + 1, directory + file.name);
-    } else {
-      WriteBytes(directory + file.name, file.content);
-    }
-  }
 }
 
 // A fresh tree for each test, with the module directory "ghost\" in it.

@@ -11,26 +11,6 @@ using namespace std::string_literals;
 
 namespace {
 
-// Creates every directory along path, finding backslashes the way the ANSI
-// code page does, so a double-byte name with 0x5C in it stays one name.
-void MakeDirectories(const ByteString& path) {
-  for (std::size_t at = 0; at < path.size(); ++at) {
-    if (IsDBCSLeadByte(static_cast<BYTE>(path[at]))) {
-      ++at;
-    } else if (path[at] == '\\' && at > 2) {
-      CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
-    }
-  }
-  ASSERT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
-}
-
-// Quotes an argument the way the runtime splits it back: backslashes right
-// before the closing quote are doubled, or they would escape it.
-ByteString Quoted(const ByteString& argument) {
-  const std::size_t trailing = argument.size() - argument.find_last_not_of('\\') - 1;
-  return ByteString("\"").append(argument).append(trailing, '\\').append("\"");
-}
-
 class HomeUrlTool : public testing::Test {
  protected:
   TempTree tree;

@@ -46,6 +46,36 @@ void CopyModule(const char* module, const ByteString& path) {
       << module << " -> " << path << " error " << GetLastError();
 }
 
+void MakeDirectories(const ByteString& path) {
+  for (std::size_t at = 0; at < path.size(); ++at) {
+    if (IsDBCSLeadByte(static_cast<BYTE>(path[at]))) {
+      ++at;
+    } else if (path[at] == '\\' && at > 2) {
+      CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+    }
+  }
+  ASSERT_NE(GetFileAttributesA(path.c_str()), INVALID_FILE_ATTRIBUTES) << path;
+}
+
+ByteString Quoted(const ByteString& argument) {
+  const std::size_t trailing = argument.size() - argument.find_last_not_of('\\') - 1;
+  return ByteString("\"").append(argument).append(trailing, '\\').append("\"");
+}
+
+void MakeModuleDirectory(const ByteString& directory, const std::vector<File>& files) {
+  MakeDirectories(directory);
+  WriteBytes(directory + "answer.bin", kAnswer);
+  for (const File& file : files) {
+    if (file.name.back() == '\\') {
+      MakeDirectory(directory + file.name);
+    } else if (file.content.starts_with('@')) {
+      CopyModule(file.content.c_str() + 1, directory + file.name);
+    } else {
+      WriteBytes(directory + file.name, file.content);
+    }
+  }
+}
+
 namespace {
 
 void RemoveTree(const ByteString& directory) {

@@ -18,6 +18,28 @@ void MakeDirectory(const ByteString& path);
 // Copies a test module of the build, e.g. "journal_module.dll", to path.
 void CopyModule(const char* module, const ByteString& path);
 
+// Creates every directory along path, finding backslashes the way the ANSI
+// code page does, so a double-byte name with 0x5C in it stays one name.
+void MakeDirectories(const ByteString& path);
+
+// Quotes an argument the way the runtime splits it back: backslashes right
+// before the closing quote are doubled, or they would escape it.
+ByteString Quoted(const ByteString& argument);
+
+// What the journal module answers unless a row says otherwise.
+inline const ByteString kUrl = "http://example.org/home/";
+inline const ByteString kAnswer = "SHIORI/2.5 200 OK\r\nString: " + kUrl + "\r\n\r\n";
+
+struct File {
+  ByteString name;     // a closing backslash makes a directory
+  ByteString content;  // "@name.dll": a copy of that test module
+};
+inline const File kModule{"shiori.dll", "@journal_module.dll"};
+
+// Makes the module directory and its parents with kAnswer as the answer,
+// then the files.
+void MakeModuleDirectory(const ByteString& directory, const std::vector<File>& files);
+
 // A fresh directory under the temporary directory, removed with all it holds
 // when the holder goes. Its path ends with a backslash.
 struct TempTree {
