@@ -46,11 +46,11 @@ add_executable(win_tests
   win/read_whole_file_test.cpp
   win/run_test.cpp
   win/journal_module_test.cpp)
-target_link_libraries(win_tests PRIVATE homeurl_win GTest::gtest_main)
+target_link_libraries(win_tests PRIVATE homeurl_win ${HOMEURL_TEST_MAIN})
 add_dependencies(win_tests ${HOMEURL_TEST_MODULES})
 
 add_executable(e2e_tests win/test_support.cpp win/e2e_test.cpp win/e2e_module_test.cpp)
-target_link_libraries(e2e_tests PRIVATE homeurl_core GTest::gtest_main)
+target_link_libraries(e2e_tests PRIVATE homeurl_core ${HOMEURL_TEST_MAIN})
 add_dependencies(e2e_tests homeurl ${HOMEURL_TEST_MODULES} journal_needs_dependency journal_foreign)
 
 # Each run: a name, the ANSI code page's locale, the executable.
@@ -78,7 +78,7 @@ endforeach()
 # program beside it (never shipped, so the tool gains no import); the guest
 # runs it against the i686 exe.
 add_executable(version_tests win/test_support.cpp win/version_test.cpp)
-target_link_libraries(version_tests PRIVATE homeurl_core GTest::gtest_main version)
+target_link_libraries(version_tests PRIVATE homeurl_core ${HOMEURL_TEST_MAIN} version)
 target_compile_definitions(version_tests PRIVATE
   HOMEURL_VERSION="${PROJECT_VERSION}" HOMEURL_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
   HOMEURL_VERSION_MINOR=${PROJECT_VERSION_MINOR} HOMEURL_VERSION_PATCH=${PROJECT_VERSION_PATCH}
