@@ -86,6 +86,31 @@ target_compile_definitions(version_tests PRIVATE
 add_dependencies(version_tests homeurl)
 list(APPEND HOMEURL_WINDOWS_RUNS "version_resource C.UTF-8 version_tests")
 
+# The test bundle: one folder holding homeurl.exe, the test programs, the test
+# modules, the example module directory and run-tests.cmd, which runs them
+# anywhere: under wine, in the guest, on Windows. The programs find the exe
+# and the modules beside themselves. journal_dependency.dll stays out: the
+# missing-dependency case needs it absent. scripts/windows-tests zips it.
+set(HOMEURL_BUNDLE_PROGRAMS unit_tests win_tests e2e_tests version_tests)
+list(TRANSFORM HOMEURL_BUNDLE_PROGRAMS PREPEND "call :run " OUTPUT_VARIABLE bundle_runs)
+list(JOIN bundle_runs "\r\n" HOMEURL_BUNDLE_RUNS)  # the file is written with CRLF, these lines too
+configure_file(win/run-tests.cmd.in ${CMAKE_BINARY_DIR}/run-tests.cmd @ONLY NEWLINE_STYLE CRLF)
+set(bundle ${CMAKE_BINARY_DIR}/bundle)
+set(bundle_files ${CMAKE_BINARY_DIR}/run-tests.cmd ${foreign_module})
+set(bundle_targets homeurl ${HOMEURL_BUNDLE_PROGRAMS} ${HOMEURL_TEST_MODULES} journal_needs_dependency)
+foreach(target ${bundle_targets})
+  list(APPEND bundle_files $<TARGET_FILE:${target}>)
+endforeach()
+add_custom_command(OUTPUT ${bundle}.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${bundle}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}
+  COMMAND ${CMAKE_COMMAND} -E copy ${bundle_files} ${bundle}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${example_directory} ${bundle}/example
+  COMMAND ${CMAKE_COMMAND} -E touch ${bundle}.stamp
+  DEPENDS ${bundle_targets} example_module journal_foreign ${bundle_files}
+  COMMENT "Staging the test bundle in ${bundle}" VERBATIM)
+add_custom_target(test_bundle ALL DEPENDS ${bundle}.stamp)
+
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   # Read by the guest runner: one run a line, "name locale executable".
   list(JOIN HOMEURL_WINDOWS_RUNS "\n" runs)
