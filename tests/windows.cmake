@@ -1,6 +1,6 @@
 # Windows-side tests. The win64 build runs them under wine64; the win32 build
-# cannot run them here, so it checks its binaries statically and lists the
-# same runs for the emulated 32-bit guest.
+# cannot run them here, so it checks its binaries statically and hands its test
+# bundle to the emulated 32-bit guest.
 
 set(HOMEURL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 
@@ -112,14 +112,12 @@ add_custom_command(OUTPUT ${bundle}.stamp
 add_custom_target(test_bundle ALL DEPENDS ${bundle}.stamp)
 
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  # Read by the guest runner: one run a line, "name locale executable".
-  list(JOIN HOMEURL_WINDOWS_RUNS "\n" runs)
-  file(WRITE ${CMAKE_BINARY_DIR}/guest-runs.txt "${runs}\n")
-  # Those runs, for real, under wine32 in an emulated x86-64 guest. The first
+  # The bundle, for real, under wine32 in an emulated x86-64 guest. The first
   # run on a machine builds the guest image (about 5 minutes), hence the limit.
+  # HOMEURL_GUEST=skip makes it report itself skipped (exit 77).
   add_test(NAME guest_i686
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite ${CMAKE_BINARY_DIR})
-  set_tests_properties(guest_i686 PROPERTIES TIMEOUT 3600)
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite ${bundle})
+  set_tests_properties(guest_i686 PROPERTIES TIMEOUT 3600 SKIP_RETURN_CODE 77)
   # Which boots the runner tries again, with a stand-in for qemu.
   add_test(NAME guest_retry
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_guest_retry.sh ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite)
