@@ -124,9 +124,11 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   return()
 endif()
 
+# The runs under wine64, for developers (label "wine"): scripts/test leaves
+# them out, as it runs the same programs from the unpacked win64 bundle.
 add_test(NAME wine_prefix
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/wine-prefix ${HOMEURL_WINE_PREFIX})
-set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS wine)
 
 foreach(run ${HOMEURL_WINDOWS_RUNS})
   separate_arguments(run)
@@ -135,6 +137,6 @@ foreach(run ${HOMEURL_WINDOWS_RUNS})
   list(GET run 2 executable)
   add_test(NAME ${name} COMMAND ${executable})
   set_tests_properties(${name} PROPERTIES
-    FIXTURES_REQUIRED wine
+    FIXTURES_REQUIRED wine LABELS wine
     ENVIRONMENT "WINEPREFIX=${HOMEURL_WINE_PREFIX};WINEDEBUG=-all;LC_ALL=${locale}")
 endforeach()
