@@ -1,7 +1,8 @@
 #!/bin/bash
 # Checks which boots scripts/guest-run-suite tries again, with a stand-in for
 # scripts/guest-image in place of qemu: a boot that dies of a signal before the
-# guest has run anything is tried again, twice at most; nothing else is.
+# guest has run anything is tried again, twice at most; nothing else is. And
+# HOMEURL_GUEST=skip boots nothing and reports a skip, never a pass.
 # usage: check_guest_retry.sh GUEST_RUN_SUITE
 set -uo pipefail
 suite=$1
@@ -9,9 +10,8 @@ work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
 ulimit -c 0  # the stand-in kills itself with SIGSEGV
 
-mkdir "$work/build"
-echo "run C.UTF-8 tests" >"$work/build/guest-runs.txt"
-: >"$work/build/tests.exe"
+mkdir "$work/bundle"
+: >"$work/bundle/run-tests.cmd"
 
 # "path" and no argument print the image directory; each "boot" counts itself
 # and acts out the next word of the plan, as qemu and the guest would.
@@ -38,7 +38,7 @@ case $outcome in
     while read -r name _; do
       echo "$outcome" >"$share/logs/$name.log"
       echo $status >"$share/logs/$name.status"
-    done <"$share/guest-runs.txt"
+    done <"$share/runs"
     echo 0 >"$share/guest-commands.status" ;;
 esac
 exit 0
@@ -46,17 +46,21 @@ EOF
 chmod +x "$work/guest-image"
 
 failures=0
-# check PLAN SUITE_STATUS BOOTS
+# check PLAN SUITE_STATUS BOOTS [HOMEURL_GUEST]
 check() {
   local plan=$1 want_status=$2 want_boots=$3 out status boots retries
   echo "$plan" >"$work/plan"
   rm -f "$work/boots"
-  out=$(HOMEURL_GUEST_IMAGE_TOOL=$work/guest-image HOMEURL_GUEST_TIMEOUT=2s "$suite" "$work/build" 2>&1)
+  : >"$work/boots"
+  out=$(HOMEURL_GUEST=${4:-} HOMEURL_GUEST_IMAGE_TOOL=$work/guest-image HOMEURL_GUEST_TIMEOUT=2s \
+          "$suite" "$work/bundle" 2>&1)
   status=$?
   boots=$(wc -l <"$work/boots")
   retries=$(grep -c 'booting again' <<<"$out")
+  # A skip must say so where a person reads it.
   if [ "$status" -eq "$want_status" ] && [ "$boots" -eq "$want_boots" ] &&
-     [ "$retries" -eq $((want_boots - 1)) ]; then
+     [ "$retries" -eq $((want_boots > 0 ? want_boots - 1 : 0)) ] &&
+     { [ "$want_status" -ne 77 ] || grep -q 'SKIPPED' <<<"$out"; }; then
     echo "ok: $plan: exit $status after $boots boots"
   else
     echo "FAILED: $plan: exit $status after $boots boots ($retries said so);" \
@@ -76,4 +80,5 @@ check "fail pass" 1 1
 check "hang pass" 1 1
 check "error pass" 1 1
 check "term pass" 1 1
+check "pass" 77 0 skip
 [ $failures -eq 0 ]

@@ -1,6 +1,6 @@
 # Windows-side tests. The win64 build runs them under wine64; the win32 build
-# cannot run them here, so it checks its binaries statically and lists the
-# same runs for the emulated 32-bit guest.
+# cannot run them here, so it checks its binaries statically and hands its test
+# bundle to the emulated 32-bit guest.
 
 set(HOMEURL_WINE_PREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
 
@@ -46,11 +46,11 @@ add_executable(win_tests
   win/read_whole_file_test.cpp
   win/run_test.cpp
   win/journal_module_test.cpp)
-target_link_libraries(win_tests PRIVATE homeurl_win GTest::gtest_main)
+target_link_libraries(win_tests PRIVATE homeurl_win ${HOMEURL_TEST_MAIN})
 add_dependencies(win_tests ${HOMEURL_TEST_MODULES})
 
 add_executable(e2e_tests win/test_support.cpp win/e2e_test.cpp win/e2e_module_test.cpp win/e2e_trace_test.cpp)
-target_link_libraries(e2e_tests PRIVATE homeurl_core GTest::gtest_main)
+target_link_libraries(e2e_tests PRIVATE homeurl_core ${HOMEURL_TEST_MAIN})
 add_dependencies(e2e_tests homeurl ${HOMEURL_TEST_MODULES} journal_needs_dependency journal_foreign)
 
 # Each run: a name, the ANSI code page's locale, the executable.
@@ -78,7 +78,7 @@ endforeach()
 # program beside it (never shipped, so the tool gains no import); the guest
 # runs it against the i686 exe.
 add_executable(version_tests win/test_support.cpp win/version_test.cpp)
-target_link_libraries(version_tests PRIVATE homeurl_core GTest::gtest_main version)
+target_link_libraries(version_tests PRIVATE homeurl_core ${HOMEURL_TEST_MAIN} version)
 target_compile_definitions(version_tests PRIVATE
   HOMEURL_VERSION="${PROJECT_VERSION}" HOMEURL_VERSION_MAJOR=${PROJECT_VERSION_MAJOR}
   HOMEURL_VERSION_MINOR=${PROJECT_VERSION_MINOR} HOMEURL_VERSION_PATCH=${PROJECT_VERSION_PATCH}
@@ -86,24 +86,49 @@ target_compile_definitions(version_tests PRIVATE
 add_dependencies(version_tests homeurl)
 list(APPEND HOMEURL_WINDOWS_RUNS "version_resource C.UTF-8 version_tests")
 
+# The test bundle: one folder holding homeurl.exe, the test programs, the test
+# modules, the example module directory and run-tests.cmd, which runs them
+# anywhere: under wine, in the guest, on Windows. The programs find the exe
+# and the modules beside themselves. journal_dependency.dll stays out: the
+# missing-dependency case needs it absent. scripts/windows-tests zips it.
+set(HOMEURL_BUNDLE_PROGRAMS unit_tests win_tests e2e_tests version_tests)
+list(TRANSFORM HOMEURL_BUNDLE_PROGRAMS PREPEND "call :run " OUTPUT_VARIABLE bundle_runs)
+list(JOIN bundle_runs "\r\n" HOMEURL_BUNDLE_RUNS)  # the file is written with CRLF, these lines too
+configure_file(win/run-tests.cmd.in ${CMAKE_BINARY_DIR}/run-tests.cmd @ONLY NEWLINE_STYLE CRLF)
+set(bundle ${CMAKE_BINARY_DIR}/bundle)
+set(bundle_files ${CMAKE_BINARY_DIR}/run-tests.cmd ${foreign_module})
+set(bundle_targets homeurl ${HOMEURL_BUNDLE_PROGRAMS} ${HOMEURL_TEST_MODULES} journal_needs_dependency)
+foreach(target ${bundle_targets})
+  list(APPEND bundle_files $<TARGET_FILE:${target}>)
+endforeach()
+add_custom_command(OUTPUT ${bundle}.stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${bundle}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}
+  COMMAND ${CMAKE_COMMAND} -E copy ${bundle_files} ${bundle}
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${example_directory} ${bundle}/example
+  COMMAND ${CMAKE_COMMAND} -E touch ${bundle}.stamp
+  DEPENDS ${bundle_targets} example_module journal_foreign ${bundle_files}
+  COMMENT "Staging the test bundle in ${bundle}" VERBATIM)
+add_custom_target(test_bundle ALL DEPENDS ${bundle}.stamp)
+
 if(CMAKE_SIZEOF_VOID_P EQUAL 4)
-  # Read by the guest runner: one run a line, "name locale executable".
-  list(JOIN HOMEURL_WINDOWS_RUNS "\n" runs)
-  file(WRITE ${CMAKE_BINARY_DIR}/guest-runs.txt "${runs}\n")
-  # Those runs, for real, under wine32 in an emulated x86-64 guest. The first
+  # The bundle, for real, under wine32 in an emulated x86-64 guest. The first
   # run on a machine builds the guest image (about 5 minutes), hence the limit.
+  # HOMEURL_GUEST=skip makes it report itself skipped (exit 77).
   add_test(NAME guest_i686
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite ${CMAKE_BINARY_DIR})
-  set_tests_properties(guest_i686 PROPERTIES TIMEOUT 3600)
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite ${bundle})
+  set_tests_properties(guest_i686 PROPERTIES TIMEOUT 3600 SKIP_RETURN_CODE 77)
   # Which boots the runner tries again, with a stand-in for qemu.
   add_test(NAME guest_retry
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_guest_retry.sh ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite)
   return()
 endif()
 
+# The runs under wine64, for developers (label "wine"): scripts/test leaves
+# them out, as it runs the same programs from the unpacked win64 bundle.
 add_test(NAME wine_prefix
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/wine-prefix ${HOMEURL_WINE_PREFIX})
-set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine)
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS wine)
 
 foreach(run ${HOMEURL_WINDOWS_RUNS})
   separate_arguments(run)
@@ -112,6 +137,6 @@ foreach(run ${HOMEURL_WINDOWS_RUNS})
   list(GET run 2 executable)
   add_test(NAME ${name} COMMAND ${executable})
   set_tests_properties(${name} PROPERTIES
-    FIXTURES_REQUIRED wine
+    FIXTURES_REQUIRED wine LABELS wine
     ENVIRONMENT "WINEPREFIX=${HOMEURL_WINE_PREFIX};WINEDEBUG=-all;LC_ALL=${locale}")
 endforeach()

@@ -162,7 +162,7 @@ TEST_F(HomeUrlTool, RelativeArgumentIsUnderTheStartDirectory) {
 // tool cannot read it into its buffer, so the relative argument is taken
 // relative to "." and the module still answers.
 TEST_F(HomeUrlTool, StartDirectoryTooLongForTheBufferResolvesAgainstDot) {
-  if (GetACP() != 932) GTEST_SKIP() << "runs under code page 932";
+  if (GetACP() != 932) GTEST_SKIP() << "needs code page 932";
   ByteString kana;
   for (int i = 0; i < 45; ++i) kana += "\x82\xA0";
   const ByteString startDirectory = root + kana + "\\" + kana + "\\" + kana;
@@ -210,7 +210,7 @@ class ClimbTest : public HomeUrlTool, public testing::WithParamInterface<ClimbCa
 
 TEST_P(ClimbTest, ModuleRunsInTheBaseDirectory) {
   const ClimbCase& c = GetParam();
-  if (c.codePage != 0 && c.codePage != GetACP()) GTEST_SKIP() << "runs under code page " << c.codePage;
+  if (c.codePage != 0 && c.codePage != GetACP()) GTEST_SKIP() << "needs code page " << c.codePage;
   ByteString moduleDirectory = root + c.moduleBelowRoot;
   for (char& byte : moduleDirectory) {
     if (byte == '/') byte = '\\';
