@@ -1,5 +1,5 @@
 // main of the Windows test programs: gtest's own, plus a closing count that
-// run-tests.cmd reads from each program's log with findstr:
+// run-tests.cmd reads from each program's log with find:
 //
 //   cases: 170 passed, 0 failed, 3 skipped
 //   skipped: 3 needs code page 1252
