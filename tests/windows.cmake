@@ -91,7 +91,15 @@ list(APPEND HOMEURL_WINDOWS_RUNS "version_resource C.UTF-8 version_tests")
 # anywhere: under wine, in the guest, on Windows. The programs find the exe
 # and the modules beside themselves. journal_dependency.dll stays out: the
 # missing-dependency case needs it absent. scripts/windows-tests zips it.
-set(HOMEURL_BUNDLE_PROGRAMS unit_tests win_tests e2e_tests version_tests)
+# Every program the runs above name, once: a program cannot be added to the
+# ctest runs and be left out of the bundle, which is what scripts/test runs.
+set(HOMEURL_BUNDLE_PROGRAMS)
+foreach(run ${HOMEURL_WINDOWS_RUNS})
+  separate_arguments(run)
+  list(GET run 2 executable)
+  list(APPEND HOMEURL_BUNDLE_PROGRAMS ${executable})
+endforeach()
+list(REMOVE_DUPLICATES HOMEURL_BUNDLE_PROGRAMS)
 list(TRANSFORM HOMEURL_BUNDLE_PROGRAMS PREPEND "call :run " OUTPUT_VARIABLE bundle_runs)
 list(JOIN bundle_runs "\r\n" HOMEURL_BUNDLE_RUNS)  # the file is written with CRLF, these lines too
 configure_file(win/run-tests.cmd.in ${CMAKE_BINARY_DIR}/run-tests.cmd @ONLY NEWLINE_STYLE CRLF)

@@ -185,21 +185,28 @@ homeurl: String value: http://example.org/home/
 )" + kReleased + "homeurl: exit status 0\n"},
 };
 
+// The lines of text, without their LF.
+std::vector<ByteView> Lines(ByteView text) {
+  std::vector<ByteView> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
 // The trace file as a person reads it: the tool's lines (CR LF) as they are,
 // the module's (LF) cut to the words before the first "name=value" field.
-ByteString Rendered(const ByteString& file) {
+ByteString Rendered(ByteView file) {
   ByteString shown;
-  for (std::size_t start = 0; start < file.size();) {
-    std::size_t end = file.find('\n', start);
-    if (end == ByteString::npos) end = file.size();
-    const ByteString line = file.substr(start, end - start);
-    start = end + 1;
+  for (const ByteView line : Lines(file)) {
     if (line.starts_with("homeurl: ") && line.ends_with('\r')) {
-      shown.append(line, 0, line.size() - 1);
+      shown.append(line.substr(0, line.size() - 1));
     } else {
       const std::size_t field = line.find('=');
-      const std::size_t cut = field == ByteString::npos ? line.size() : line.rfind(' ', field);
-      shown.append("[module] ").append(line, 0, cut);
+      const std::size_t cut = field == ByteView::npos ? line.size() : line.rfind(' ', field);
+      shown.append("[module] ").append(line.substr(0, cut));
     }
     shown += '\n';
   }
@@ -218,16 +225,6 @@ bool LineMatches(ByteView actual, ByteView expected) {
   }
   const ByteView message = actual.substr(before.size(), actual.size() - before.size() - after.size());
   return message.find("\\x") == ByteView::npos;
-}
-
-std::vector<ByteView> Lines(ByteView text) {
-  std::vector<ByteView> lines;
-  for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
 }
 
 void ExpectWholeTrace(const ByteString& actual, const ByteString& expected) {
