@@ -1,29 +1,13 @@
 #include "driver/module_directory.h"
 
+#include "text/split.h"
+
 bool IsDriveLetterPath(ByteView argument) {
   if (argument.size() <= 2) return false;
   const char first = argument[0];
   const bool letter = (first >= 'A' && first <= 'Z') || (first >= 'a' && first <= 'z');
   return letter && argument[1] == ':';
 }
-
-namespace {
-
-// Position of the last backslash that starts a character, or npos.
-std::size_t LastBackslash(ByteView text, const LeadBytes& lead) {
-  std::size_t last = ByteView::npos;
-  for (std::size_t at = 0; at < text.size();) {
-    if (lead(text[at])) {
-      at += 2;
-    } else {
-      if (text[at] == '\\') last = at;
-      ++at;
-    }
-  }
-  return last;
-}
-
-}  // namespace
 
 std::optional<ByteString> FindBaseDirectory(ByteView argument, const LeadBytes& lead) {
   constexpr int kCuts = 5;

@@ -24,3 +24,7 @@ constexpr LeadBytes ShiftJisLeadBytes() {
 // lead bytes of whatever locale is then in force. Where the runtime has no such
 // locale (anything but Windows), the Shift_JIS set stands in for it.
 LeadBytes SelectJapaneseLocale();
+
+// The lead bytes of the process's ANSI code page, in which paths are written.
+// Windows only.
+LeadBytes AnsiCodePageLeadBytes();

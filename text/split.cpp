@@ -122,3 +122,16 @@ ByteView FirstLine(ByteView text) { return text.substr(0, text.find_first_of("\r
 bool HasOnlyLfLineEnds(ByteView text) {
   return text.find('\n') != ByteView::npos && text.find("\r\n") == ByteView::npos;
 }
+
+std::size_t LastBackslash(ByteView text, const LeadBytes& lead) {
+  std::size_t last = ByteView::npos;
+  for (std::size_t at = 0; at < text.size();) {
+    if (lead(text[at])) {
+      at += 2;
+    } else {
+      if (text[at] == '\\') last = at;
+      ++at;
+    }
+  }
+  return last;
+}

@@ -53,3 +53,8 @@ std::optional<ByteView> FindValue(const KeyValueTable& table, ByteView key);
 // single line.
 ByteView FirstLine(ByteView text);
 bool HasOnlyLfLineEnds(ByteView text);
+
+// Position of the last backslash that starts a character, or npos: the second
+// byte of a double-byte character is never one, and a lead byte that ends the
+// text ends the search.
+std::size_t LastBackslash(ByteView text, const LeadBytes& lead);
