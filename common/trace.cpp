@@ -29,12 +29,13 @@ TraceTarget ParseTraceSetting(ByteView value) {
   return {TraceTarget::Kind::kStandardError, {}};
 }
 
-ByteString Printable(ByteView bytes, std::size_t limit) {
+ByteString Printable(ByteView bytes, std::size_t limit) { return PrintableStart(bytes.substr(0, limit), bytes.size()); }
+
+ByteString PrintableStart(ByteView start, unsigned long long wholeSize) {
   static constexpr char kDigits[] = "0123456789abcdef";
-  const ByteView shown = bytes.substr(0, limit);
   ByteString out;
-  out.reserve(shown.size() + 16);
-  for (const char c : shown) {
+  out.reserve(start.size() + 16);
+  for (const char c : start) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte >= 0x20 && byte < 0x7F) {
       out += c;
@@ -44,7 +45,7 @@ ByteString Printable(ByteView bytes, std::size_t limit) {
       out += kDigits[byte & 15];
     }
   }
-  const std::size_t left = bytes.size() - shown.size();
+  const unsigned long long left = wholeSize > start.size() ? wholeSize - start.size() : 0;
   if (left > 0) out.append("... (").append(Decimal(left)).append(left == 1 ? " more byte)" : " more bytes)");
   return out;
 }

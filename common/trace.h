@@ -27,6 +27,9 @@ TraceTarget ParseTraceSetting(ByteView value);  // unset reads as empty
 //   Printable("C:\\\x83\x7C\\") -> "C:\\\\x83|\\"
 inline constexpr std::size_t kTraceValueLimit = 300;  // a long path, whole
 ByteString Printable(ByteView bytes, std::size_t limit = kTraceValueLimit);
+// The same for the first bytes of something of wholeSize bytes, the rest of
+// which is not at hand: all of start is shown, and the marker counts the rest.
+ByteString PrintableStart(ByteView start, unsigned long long wholeSize);
 
 // A number as trace text. Out of line, like everything that builds a line,
 // so that the trace costs the tool little code.
@@ -43,8 +46,10 @@ ByteString Decimal(Integer number) {
 
 // The trace itself (Windows only). StartTrace reads HOMEURL_TRACE once;
 // Trace writes "homeurl: ", the parts as they stand and CR LF in one write, so
-// lines of two runs appending to one file never interleave. Callers test
-// Tracing() first, so that nothing is formatted when it is off.
+// lines of two runs appending to one file never interleave. Standard error is
+// the tool's own copy (common/standard_streams.h), whatever a module does to
+// the process's. Callers test Tracing() first, so that nothing is formatted
+// when it is off.
 void StartTrace();
 void StopTrace();
 bool Tracing();

@@ -1,13 +1,15 @@
 #include "common/trace.h"
 
+#include "common/standard_streams.h"
 #include "common/win32.h"
 
 namespace {
 
-// Where the lines of a traced run go: nowhere (null) unless StartTrace found
-// HOMEURL_TRACE set, and the trace file when they go to one.
+// Where the lines of a traced run go: nowhere unless StartTrace found
+// HOMEURL_TRACE set; to the trace file when there is one, else to the tool's
+// standard error.
 struct TraceOutput {
-  HANDLE handle = nullptr;
+  bool on = false;
   UniqueFile file;
 };
 TraceOutput output;
@@ -28,39 +30,36 @@ void StartTrace() {
   const TraceTarget target = ParseTraceSetting(EnvironmentValue("HOMEURL_TRACE"));
   if (target.kind == TraceTarget::Kind::kOff) return;
 
-  DWORD fileError = NO_ERROR;
-  if (target.kind == TraceTarget::Kind::kFile) {
-    // Appending only: each write lands whole at the end, whoever else appends.
-    output.file.reset(CreateFileA(target.path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (output.file) {
-      output.handle = output.file.get();
-      return;
-    }
-    fileError = GetLastError();
-  }
-  const HANDLE standardError = GetStdHandle(STD_ERROR_HANDLE);
-  output.handle = standardError == INVALID_HANDLE_VALUE ? nullptr : standardError;
-  if (fileError != NO_ERROR && Tracing()) {
-    Trace({"cannot open the trace file ", Printable(target.path), ": ", SystemError(fileError),
+  output.on = true;
+  if (target.kind != TraceTarget::Kind::kFile) return;
+  // Appending only: each write lands whole at the end, whoever else appends.
+  output.file.reset(CreateFileA(target.path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!output.file) {
+    const DWORD error = GetLastError();
+    Trace({"cannot open the trace file ", Printable(target.path), ": ", SystemError(error),
            "; tracing to standard error instead"});
   }
 }
 
 void StopTrace() {
-  output.handle = nullptr;
+  output.on = false;
   output.file.reset();
 }
 
-bool Tracing() { return output.handle != nullptr; }
+bool Tracing() { return output.on; }
 
 void Trace(std::initializer_list<ByteView> parts) {
-  if (output.handle == nullptr) return;
+  if (!output.on) return;
   ByteString line = "homeurl: ";
   for (const ByteView part : parts) line.append(part);
   line.append("\r\n");
+  if (!output.file) {
+    WriteStandardError(line);
+    return;
+  }
   DWORD written = 0;
-  WriteFile(output.handle, line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
+  WriteFile(output.file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr);
 }
 
 ByteString SystemError(unsigned long code) {

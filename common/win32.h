@@ -17,6 +17,13 @@ struct FileHandleTraits {
   static void Close(Handle handle) noexcept { CloseHandle(handle); }
 };
 
+// Threads, pipes and the copies of handles this process takes: null when empty.
+struct HandleTraits {
+  using Handle = HANDLE;
+  static Handle Empty() noexcept { return nullptr; }
+  static void Close(Handle handle) noexcept { CloseHandle(handle); }
+};
+
 struct GlobalBlockTraits {
   using Handle = HGLOBAL;
   static Handle Empty() noexcept { return nullptr; }
@@ -30,5 +37,6 @@ struct LibraryTraits {
 };
 
 using UniqueFile = UniqueResource<FileHandleTraits>;
+using UniqueHandle = UniqueResource<HandleTraits>;
 using UniqueGlobal = UniqueResource<GlobalBlockTraits>;
 using UniqueLibrary = UniqueResource<LibraryTraits>;

@@ -1,12 +1,13 @@
 #include "driver/run.h"
 
-#include <cstdio>
 #include <new>
 #include <optional>
 
+#include "common/standard_streams.h"
 #include "common/trace.h"
 #include "common/win32.h"
 #include "driver/module_directory.h"
+#include "shiori/module_streams.h"
 #include "shiori/query_home_url.h"
 #include "shiori/shiori_module.h"
 #include "text/module_file.h"
@@ -51,16 +52,22 @@ std::optional<ByteString> CurrentDirectory() {
   return directory;
 }
 
-void AskModuleForHomeUrl(ByteView argument, const std::optional<ByteString>& startDirectory) {
+ByteString AskModuleForHomeUrl(ByteView argument, const std::optional<ByteString>& startDirectory) {
   const ByteString moduleDirectory =
       ResolveModuleDirectory(argument, startDirectory ? *startDirectory : kUnknownStartDirectory);
   ByteString moduleFile(kDefaultModuleFile);
   SelectModuleFile(moduleDirectory, moduleFile);
 
-  ShioriModule module;
-  module.Load(moduleDirectory, moduleFile);
-  QueryHomeUrl(module);
-}  // unload and release happen here, before the directory comes back
+  SilenceModuleStreams();
+  ByteString url;
+  {
+    ShioriModule module;
+    module.Load(moduleDirectory, moduleFile);
+    url = QueryHomeUrl(module);
+  }  // unload and release happen here, before the directory comes back
+  ReportModuleStreams();
+  return url;
+}
 
 void RestoreDirectory(const ByteString& startDirectory) {
   const BOOL restored = SetCurrentDirectoryA(startDirectory.c_str());
@@ -76,11 +83,11 @@ void RestoreDirectory(const ByteString& startDirectory) {
   }
 }
 
-int AskAndRestore(const char* argument) {
+int AskAndRestore(const char* argument, ByteString& url) {
   if (Tracing()) Trace({"argument: ", Printable(argument)});
   const std::optional<ByteString> startDirectory = CurrentDirectory();
   try {
-    AskModuleForHomeUrl(argument, startDirectory);
+    url = AskModuleForHomeUrl(argument, startDirectory);
   } catch (const std::bad_alloc&) {
     // Out of memory on a huge descriptor file or answer: nothing to print,
     // but the working directory still comes back.
@@ -92,8 +99,7 @@ int AskAndRestore(const char* argument) {
 
 int Usage() {
   if (Tracing()) Trace({"no argument: printing the usage line"});
-  std::fputs("usage: \n", stderr);
-  std::fflush(stderr);
+  WriteStandardError(TextModeBytes("usage: \n"));
   return 1;
 }
 
@@ -101,9 +107,14 @@ int Usage() {
 
 int Run(int argc, char** argv) {
   KeepSystemDialogsAway();
+  KeepStandardStreams();
   StartTrace();
-  const int status = argc < 2 ? Usage() : AskAndRestore(argv[1]);
+  ByteString url;
+  const int status = argc < 2 ? Usage() : AskAndRestore(argv[1], url);
   if (Tracing()) Trace({"exit status ", Decimal(status)});
   StopTrace();
+  // Last, where the buffered stream this stands for wrote it, at exit: after
+  // every trace line, and never by a run that crashed.
+  WriteStandardOutput(TextModeBytes(url));
   return status;
 }

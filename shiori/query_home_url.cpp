@@ -1,6 +1,6 @@
 #include "shiori/query_home_url.h"
 
-#include <cstdio>
+#include <utility>
 
 #include "common/trace.h"
 #include "shiori/home_url.h"
@@ -35,10 +35,9 @@ void TraceAnswer(ByteView answer, const HomeUrl& url) {
 
 }  // namespace
 
-void QueryHomeUrl(ShioriModule& module) {
+ByteString QueryHomeUrl(ShioriModule& module) {
   const ByteString answer = module.Request(kHomeUrlRequest);
-  const HomeUrl url = HomeUrlFromAnswer(answer);
+  HomeUrl url = HomeUrlFromAnswer(answer);
   if (Tracing()) TraceAnswer(answer, url);
-  // Text mode turns each LF into CR LF; the stream is flushed at exit.
-  std::fwrite(url.value.data(), 1, url.value.size(), stdout);
+  return std::move(url.value);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "common/byte_string.h"
+
 class ShioriModule;
 
-// Asks the module for its home URL and writes the value, if any, to standard
-// output with no line end.
-void QueryHomeUrl(ShioriModule& module);
+// Asks the module for its home URL: the value to print, or empty.
+ByteString QueryHomeUrl(ShioriModule& module);

@@ -49,7 +49,8 @@ add_executable(win_tests
 target_link_libraries(win_tests PRIVATE homeurl_win ${HOMEURL_TEST_MAIN})
 add_dependencies(win_tests ${HOMEURL_TEST_MODULES})
 
-add_executable(e2e_tests win/test_support.cpp win/e2e_test.cpp win/e2e_module_test.cpp win/e2e_trace_test.cpp)
+add_executable(e2e_tests win/test_support.cpp win/e2e_test.cpp win/e2e_module_test.cpp win/e2e_trace_test.cpp
+  win/e2e_streams_test.cpp)
 target_link_libraries(e2e_tests PRIVATE homeurl_core ${HOMEURL_TEST_MAIN})
 add_dependencies(e2e_tests homeurl ${HOMEURL_TEST_MODULES} journal_needs_dependency journal_foreign)
 

@@ -15,10 +15,22 @@
 //                     whether the block it answered with is still live
 //   request-crash.txt request faults (writes through a null pointer)
 //   journal-path.txt  the file to append the journal to instead
+//   write.txt         lines "WHEN HOW STREAM": the module writes "WHEN HOW"
+//                     and a line end to STREAM ("out" or "err") WHEN it is
+//                     attached, in load, request or unload, detached by
+//                     FreeLibrary, or at "exit" (it then pins itself, so that
+//                     it is detached as the process ends). HOW: "crt" through
+//                     the C runtime it shares with the tool, "fd" through the
+//                     runtime's descriptor, "handle" through the process's
+//                     standard handle, "cached" through the handle it found
+//                     when attached, as a runtime of its own would
+//   read-input.txt    load reads standard input through the C runtime and
+//                     through the standard handle, and journals what it got
 // Built without one export (OMIT_LOAD, OMIT_UNLOAD, OMIT_REQUEST) it stands in
 // for a broken module; built with NEEDS_DEPENDENCY it imports from
 // journal_dependency.dll, which the tests leave out, so it cannot load.
 
+#include <io.h>
 #include <windows.h>
 
 #include <clocale>
@@ -117,6 +129,50 @@ void TakeBlock(const char* call, HGLOBAL block, long length) {
   keptBlocks.clear();
 }
 
+// The standard handles as they were when the module was attached.
+HANDLE attachedOut = nullptr;
+HANDLE attachedErr = nullptr;
+
+// Writes what write.txt asks for at this moment.
+void WriteAsTold(const std::string& when) {
+  const std::string lines = ReadFileBytes("write.txt");
+  for (std::size_t start = 0; start < lines.size();) {
+    std::size_t end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    char at[16] = "";
+    char how[16] = "";
+    char stream[16] = "";
+    const std::string line = lines.substr(start, end - start);
+    start = end + 1;
+    if (std::sscanf(line.c_str(), "%15s %15s %15s", at, how, stream) != 3 || when != at) continue;
+    const bool out = std::string(stream) == "out";
+    const std::string text = when + " " + how;
+    // The runtime's text mode adds the CR that a handle is given.
+    if (std::string(how) == "crt") {
+      std::fputs((text + "\n").c_str(), out ? stdout : stderr);
+    } else if (std::string(how) == "fd") {
+      _write(out ? 1 : 2, (text + "\n").data(), static_cast<unsigned>(text.size() + 1));
+    } else {
+      const HANDLE handle = std::string(how) == "cached"   ? (out ? attachedOut : attachedErr)
+                            : GetStdHandle(out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+      const std::string bytes = text + "\r\n";
+      DWORD written = 0;
+      WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    }
+  }
+}
+
+// What reading standard input gives: the runtime's first character (-1 at
+// its end), and whether ReadFile on the standard handle succeeded, with how
+// many bytes.
+[[maybe_unused]] void ReadStandardInput() {
+  const int first = std::fgetc(stdin);
+  char byte = 0;
+  DWORD got = 0;
+  const BOOL read = ReadFile(GetStdHandle(STD_INPUT_HANDLE), &byte, 1, &got, nullptr);
+  Journal("read crt=" + std::to_string(first) + " handle=" + (read ? "ok" : "failed") + " got=" + std::to_string(got));
+}
+
 // The block request last answered with and the bytes it held then.
 HGLOBAL answerBlock = nullptr;
 std::string answerBytes;
@@ -140,7 +196,15 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     moduleDirectory.erase(moduleDirectory.find_last_of('\\') + 1);
     Journal("attach path=" + std::string(path, length) + " acp=" + std::to_string(GetACP()) +
             " errormode=" + std::to_string(GetErrorMode()) + " cwd=" + CurrentDirectory());
+    attachedOut = GetStdHandle(STD_OUTPUT_HANDLE);
+    attachedErr = GetStdHandle(STD_ERROR_HANDLE);
+    if (ReadFileBytes("write.txt").find("exit ") != std::string::npos) {
+      HMODULE pinned = nullptr;
+      GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN, path, &pinned);
+    }
+    WriteAsTold("attach");
   } else if (reason == DLL_PROCESS_DETACH) {
+    WriteAsTold(reserved == nullptr ? "detach" : "exit");
     bool check = false;
     ReadFileBytes("check-answer.txt", &check);
     if (check && answerBlock != nullptr) {
@@ -159,6 +223,10 @@ extern "C" {
 __declspec(dllexport) int __cdecl load(HGLOBAL directory, long length) {
   Journal("load cwd=" + CurrentDirectory() + DescribeBlock(directory, length) + LocaleField());
   TakeBlock("load", directory, length);
+  WriteAsTold("load");
+  bool read = false;
+  ReadFileBytes("read-input.txt", &read);
+  if (read) ReadStandardInput();
 #ifdef NEEDS_DEPENDENCY
   journal_dependency();
 #endif
@@ -176,6 +244,7 @@ __declspec(dllexport) int __cdecl load(HGLOBAL directory, long length) {
 #ifndef OMIT_UNLOAD
 __declspec(dllexport) int __cdecl unload() {
   Journal("unload cwd=" + CurrentDirectory() + LocaleField());
+  WriteAsTold("unload");
   ReleaseKeptBlocks();
   return 1;
 }
@@ -185,6 +254,7 @@ __declspec(dllexport) int __cdecl unload() {
 __declspec(dllexport) HGLOBAL __cdecl request(HGLOBAL text, long* length) {
   Journal("request cwd=" + CurrentDirectory() + DescribeBlock(text, *length) + LocaleField());
   TakeBlock("request", text, *length);
+  WriteAsTold("request");
   bool crash = false;
   ReadFileBytes("request-crash.txt", &crash);
   // The crash is the behaviour under test.

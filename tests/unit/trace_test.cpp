@@ -101,4 +101,14 @@ TEST_P(PrintableTest, Shown) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintableTest, testing::ValuesIn(kPrintableCases), CaseName<PrintableCase>);
 
+// The start of something longer that is not at hand: all of the start, and
+// what follows it counted from the whole size.
+TEST(PrintableStartTest, CountsWhatIsNotAtHand) {
+  EXPECT_EQ(PrintableStart("abc", 3), "abc");
+  EXPECT_EQ(PrintableStart("abc", 4), "abc... (1 more byte)");
+  EXPECT_EQ(PrintableStart("a\x01", 5000000000ULL), "a\\x01... (4999999998 more bytes)");
+  EXPECT_EQ(PrintableStart("", 2), "... (2 more bytes)");
+  EXPECT_EQ(PrintableStart("abc", 1), "abc");  // a start longer than the whole is shown as it is
+}
+
 }  // namespace

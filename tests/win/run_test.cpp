@@ -3,10 +3,39 @@
 
 #include <gtest/gtest.h>
 
+#include <io.h>
+
+#include <cstdio>
+
 #include "driver/run.h"
 #include "test_support.h"
 
 namespace {
+
+// A run points the process's standard streams at NUL for good, as the tool's
+// process ends with it; this process gets its own back after each run.
+class SavedStandardStreams {
+ public:
+  SavedStandardStreams() {
+    std::fflush(nullptr);
+    for (int descriptor = 0; descriptor < 3; ++descriptor) saved_[descriptor] = _dup(descriptor);
+  }
+  ~SavedStandardStreams() {
+    constexpr DWORD kStandard[] = {STD_INPUT_HANDLE, STD_OUTPUT_HANDLE, STD_ERROR_HANDLE};
+    for (int descriptor = 0; descriptor < 3; ++descriptor) {
+      if (saved_[descriptor] < 0) continue;
+      _dup2(saved_[descriptor], descriptor);
+      _close(saved_[descriptor]);
+      // NOLINTNEXTLINE(performance-no-int-to-ptr): the runtime hands handles out as integers
+      SetStdHandle(kStandard[descriptor], reinterpret_cast<HANDLE>(_get_osfhandle(descriptor)));
+    }
+  }
+  SavedStandardStreams(const SavedStandardStreams&) = delete;
+  SavedStandardStreams& operator=(const SavedStandardStreams&) = delete;
+
+ private:
+  int saved_[3] = {-1, -1, -1};
+};
 
 class RunTest : public testing::Test {
  protected:
@@ -18,6 +47,7 @@ class RunTest : public testing::Test {
     argv.reserve(arguments.size() + 1);
     for (ByteString& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
+    const SavedStandardStreams saved;
     return ::Run(static_cast<int>(argv.size() - 1), argv.data());
   }
 

@@ -176,11 +176,21 @@ ToolRun RunTool(ByteView arguments, const ByteString& workingDirectory, const By
                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     EXPECT_TRUE(out && err);
 
+    // Standard input is a pipe nobody writes to or closes while the tool
+    // runs, as in a script's pipeline: whatever reads it would wait.
+    HANDLE inputRead = nullptr;
+    HANDLE inputWrite = nullptr;
+    EXPECT_TRUE(CreatePipe(&inputRead, &inputWrite, &inherit, 0));
+    const UniqueHandle input(inputRead);
+    const UniqueHandle held(inputWrite);
+    SetHandleInformation(held.get(), HANDLE_FLAG_INHERIT, 0);
+
     ByteString commandLine = ByteString("\"").append(BuildDirectory()).append("homeurl.exe\"");
     if (!arguments.empty()) commandLine.append(" ").append(arguments);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input.get();
     startup.hStdOutput = out.get();
     startup.hStdError = err.get();
     PROCESS_INFORMATION process{};
