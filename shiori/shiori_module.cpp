@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "common/trace.h"
+#include "shiori/load_failure.h"
+#include "shiori/module_path.h"
 
 namespace {
 
@@ -19,36 +21,6 @@ UniqueGlobal CopyToFixedBlock(ByteView bytes) {
   UniqueGlobal block(GlobalAlloc(GMEM_FIXED, bytes.size()));
   if (block) std::memcpy(block.get(), bytes.data(), bytes.size());
   return block;
-}
-
-// What the usual reasons for a module that does not load mean to its owner.
-// The loader gives one code for a missing module file and for a missing DLL
-// it needs; whether the file is there tells the two apart.
-const char* LoadFailureHint(DWORD error, const char* path) {
-  switch (error) {
-    case ERROR_MOD_NOT_FOUND:
-      return GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES
-                 ? "there is no module file at that path"
-                 : "the module file is there, so a DLL it needs was not found";
-    case ERROR_BAD_EXE_FORMAT:
-      return sizeof(void*) == 4 ? "not a module for this architecture, or no DLL at all: "
-                                  "this homeurl.exe is 32-bit and loads 32-bit modules only"
-                                : "not a module for this architecture, or no DLL at all: "
-                                  "this homeurl.exe is 64-bit and loads 64-bit modules only";
-    case ERROR_PROC_NOT_FOUND:
-      return "a DLL the module needs lacks a function the module imports from it";
-    case ERROR_ACCESS_DENIED:
-      return "the module file cannot be read, or is a directory";
-    case ERROR_DLL_INIT_FAILED:
-      return "the module's own start-up code failed";
-    default:
-      return nullptr;
-  }
-}
-
-void TraceLoadFailure(DWORD error, const char* path) {
-  const char* hint = LoadFailureHint(error, path);
-  Trace({"LoadLibraryA failed: ", SystemError(error), hint != nullptr ? ": " : "", hint != nullptr ? hint : ""});
 }
 
 void TraceMissingExports(bool load, bool unload, bool request) {
@@ -83,10 +55,15 @@ ShioriModule::~ShioriModule() {
 void ShioriModule::Load(const ByteString& directory, const ByteString& file) {
   // The path ends at a NUL byte in either part, as any C string does.
   const ByteString path = directory + file;
-  if (Tracing()) Trace({"loading ", Printable(path.c_str())});
-  library_.reset(LoadLibraryA(path.c_str()));
+  const char* const name = path.c_str();
+  // A module's own DLLs may sit beside it, where the hosts it is written for
+  // find them; the loader looks there first only when asked, and only for a
+  // fully qualified path. A relative one keeps the plain search.
+  const bool searchBeside = IsFullyQualifiedPath(name);
+  if (Tracing()) Trace({"loading ", Printable(name)});
+  library_.reset(LoadLibraryExA(name, nullptr, searchBeside ? LOAD_WITH_ALTERED_SEARCH_PATH : 0));
   if (!library_) {
-    if (Tracing()) TraceLoadFailure(GetLastError(), path.c_str());
+    if (Tracing()) TraceLoadFailure(GetLastError(), name, searchBeside);
     return;
   }
   load_ = Export<LoadFunction>(library_.get(), "load");

@@ -104,7 +104,7 @@ homeurl: library released
 )" + kRestored},
 
     {"NoDescriptorFilesAndNoModule", 0, "", "ghost", "ghost\\", {},
-     kNoDescriptors + R"(homeurl: LoadLibraryA failed: error 126 ({message}): there is no module file at that path
+     kNoDescriptors + R"(homeurl: LoadLibraryExA failed: error 126 ({message}): there is no module file at that path
 homeurl: no request sent: the module is not initialised
 homeurl: the answer is empty: nothing printed
 )" + kRestored},
@@ -118,19 +118,19 @@ homeurl: read {root}\ghost\alias.txt: 8 bytes
 homeurl: read {root}\ghost\descript.txt: 19 bytes
 homeurl: alias.txt decides (descript.txt is not consulted), and it has no shiori entry (a line "shiori,<file>"): the module file stays shiori.dll
 homeurl: loading {root}\ghost\shiori.dll
-homeurl: LoadLibraryA failed: error 126 ({message}): there is no module file at that path
+homeurl: LoadLibraryExA failed: error 126 ({message}): there is no module file at that path
 homeurl: no request sent: the module is not initialised
 homeurl: the answer is empty: nothing printed
 )" + kRestored},
 
     {"DependencyMissing", 0, "", "ghost", "ghost\\", {{"shiori.dll", "@journal_needs_dependency.dll"}},
-     kNoDescriptors + R"(homeurl: LoadLibraryA failed: error 126 ({message}): the module file is there, so a DLL it needs was not found
+     kNoDescriptors + R"(homeurl: LoadLibraryExA failed: error 126 ({message}): the module file is there, so a DLL it needs was not found
 homeurl: no request sent: the module is not initialised
 homeurl: the answer is empty: nothing printed
 )" + kRestored},
 
     {"OtherArchitecture", 0, "", "ghost", "ghost\\", {{"shiori.dll", "@journal_foreign.dll"}},
-     kNoDescriptors + R"(homeurl: LoadLibraryA failed: error 193 ({message}): not a module for this architecture, or no DLL at all: this homeurl.exe is {bits}-bit and loads {bits}-bit modules only
+     kNoDescriptors + R"(homeurl: LoadLibraryExA failed: error 193 ({message}): not a module for this architecture, or no DLL at all: this homeurl.exe is {bits}-bit and loads {bits}-bit modules only
 homeurl: no request sent: the module is not initialised
 homeurl: the answer is empty: nothing printed
 )" + kRestored},
