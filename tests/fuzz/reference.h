@@ -34,4 +34,8 @@ Plan ModuleDirectory(const std::string& argument, const std::string& startDirect
 
 std::string HomeUrl(const std::string& answer);
 
+// The DLL names of a PE image's import directory; nothing for an image that is
+// refused.
+std::optional<std::vector<std::string>> ImportedDlls(const std::string& image);
+
 }  // namespace reference
