@@ -14,16 +14,6 @@ struct TraceOutput {
 };
 TraceOutput output;
 
-// Empty when unset.
-ByteString EnvironmentValue(const char* name) {
-  const DWORD size = GetEnvironmentVariableA(name, nullptr, 0);  // with its NUL
-  if (size == 0) return {};
-  ByteString value(size, '\0');
-  const DWORD length = GetEnvironmentVariableA(name, value.data(), size);
-  value.resize(length < size ? length : 0);
-  return value;
-}
-
 }  // namespace
 
 void StartTrace() {

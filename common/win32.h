@@ -1,5 +1,6 @@
 #pragma once
-// The one include of <windows.h>, and the owners of the handles this tool holds.
+// The one include of <windows.h>, the owners of the handles this tool holds,
+// and what several subsystems read from the system.
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
@@ -9,7 +10,9 @@
 #endif
 #include <windows.h>
 
+#include "common/byte_string.h"
 #include "common/unique_resource.h"
+
 
 struct FileHandleTraits {
   using Handle = HANDLE;
@@ -40,3 +43,13 @@ using UniqueFile = UniqueResource<FileHandleTraits>;
 using UniqueHandle = UniqueResource<HandleTraits>;
 using UniqueGlobal = UniqueResource<GlobalBlockTraits>;
 using UniqueLibrary = UniqueResource<LibraryTraits>;
+
+// An environment variable's value; empty when unset.
+inline ByteString EnvironmentValue(const char* name) {
+  const DWORD size = GetEnvironmentVariableA(name, nullptr, 0);  // with its NUL
+  if (size == 0) return {};
+  ByteString value(size, '\0');
+  const DWORD length = GetEnvironmentVariableA(name, value.data(), size);
+  value.resize(length < size ? length : 0);
+  return value;
+}

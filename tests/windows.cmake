@@ -18,13 +18,23 @@ add_journal_module(journal_no_unload OMIT_UNLOAD)
 add_journal_module(journal_no_request OMIT_REQUEST)
 set(HOMEURL_TEST_MODULES journal_module journal_no_load journal_no_unload journal_no_request)
 
-# A module whose dependency is missing: the DLL it imports from is built in a
-# directory of its own, where neither the exe nor the module looks.
+# A module with a dependency: the DLL it imports from is built in a directory
+# of its own, dependency\, where neither the exe nor the module looks; tests
+# copy it where they need it. The deep one imports from journal_deeper.dll,
+# which stays in a directory of its own that no test copies.
 add_library(journal_dependency SHARED modules/journal_dependency.cpp)
-set_target_properties(journal_dependency PROPERTIES
+add_library(journal_deeper SHARED modules/journal_dependency.cpp)
+add_library(journal_dependency_deep SHARED modules/journal_dependency.cpp)
+target_compile_definitions(journal_deeper PRIVATE DEEPER)
+target_compile_definitions(journal_dependency_deep PRIVATE NEEDS_DEEPER)
+target_link_libraries(journal_dependency_deep PRIVATE journal_deeper)
+set_target_properties(journal_dependency journal_dependency_deep PROPERTIES
   PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/dependency)
+set_target_properties(journal_deeper PROPERTIES
+  PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/dependency/deeper)
 add_journal_module(journal_needs_dependency NEEDS_DEPENDENCY)
 target_link_libraries(journal_needs_dependency PRIVATE journal_dependency)
+set(HOMEURL_DEPENDENCIES journal_dependency journal_dependency_deep)
 
 # The journal module built for the other architecture, which this build's exe
 # cannot load.
@@ -52,7 +62,8 @@ add_dependencies(win_tests ${HOMEURL_TEST_MODULES})
 add_executable(e2e_tests win/test_support.cpp win/e2e_test.cpp win/e2e_module_test.cpp win/e2e_trace_test.cpp
   win/e2e_streams_test.cpp)
 target_link_libraries(e2e_tests PRIVATE homeurl_core ${HOMEURL_TEST_MAIN})
-add_dependencies(e2e_tests homeurl ${HOMEURL_TEST_MODULES} journal_needs_dependency journal_foreign)
+add_dependencies(e2e_tests homeurl ${HOMEURL_TEST_MODULES} journal_needs_dependency ${HOMEURL_DEPENDENCIES}
+  journal_foreign)
 
 # Each run: a name, the ANSI code page's locale, the executable.
 set(HOMEURL_WINDOWS_RUNS
@@ -90,8 +101,9 @@ list(APPEND HOMEURL_WINDOWS_RUNS "version_resource C.UTF-8 version_tests")
 # The test bundle: one folder holding homeurl.exe, the test programs, the test
 # modules, the example module directory and run-tests.cmd, which runs them
 # anywhere: under wine, in the guest, on Windows. The programs find the exe
-# and the modules beside themselves. journal_dependency.dll stays out: the
-# missing-dependency case needs it absent. scripts/windows-tests zips it.
+# and the modules beside themselves, and the DLLs the modules import in
+# dependency\, as in the build; journal_deeper.dll stays out: the
+# missing-dependency cases need it absent. scripts/windows-tests zips it.
 # Every program the runs above name, once: a program cannot be added to the
 # ctest runs and be left out of the bundle, which is what scripts/test runs.
 set(HOMEURL_BUNDLE_PROGRAMS)
@@ -110,13 +122,18 @@ set(bundle_targets homeurl ${HOMEURL_BUNDLE_PROGRAMS} ${HOMEURL_TEST_MODULES} jo
 foreach(target ${bundle_targets})
   list(APPEND bundle_files $<TARGET_FILE:${target}>)
 endforeach()
+set(bundle_dependencies)
+foreach(target ${HOMEURL_DEPENDENCIES})
+  list(APPEND bundle_dependencies $<TARGET_FILE:${target}>)
+endforeach()
 add_custom_command(OUTPUT ${bundle}.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${bundle}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${bundle}/dependency
   COMMAND ${CMAKE_COMMAND} -E copy ${bundle_files} ${bundle}
+  COMMAND ${CMAKE_COMMAND} -E copy ${bundle_dependencies} ${bundle}/dependency
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${example_directory} ${bundle}/example
   COMMAND ${CMAKE_COMMAND} -E touch ${bundle}.stamp
-  DEPENDS ${bundle_targets} example_module journal_foreign ${bundle_files}
+  DEPENDS ${bundle_targets} ${HOMEURL_DEPENDENCIES} example_module journal_foreign ${bundle_files}
   COMMENT "Staging the test bundle in ${bundle}" VERBATIM)
 add_custom_target(test_bundle ALL DEPENDS ${bundle}.stamp)
 

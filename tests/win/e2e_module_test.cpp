@@ -41,6 +41,18 @@ const ModuleCase kModuleCases[] = {
     {"LoadReturnsOne", {kModule}, kUrl, kFullRun, "shiori.dll", "String value: " + kUrl},
     {"AnswerOfLengthZero", {kModule, {"answer.bin", ""}}, "", kFullRun, "shiori.dll", "with length 0: the answer is empty"},
     {"DependencyMissing", {{"shiori.dll", "@journal_needs_dependency.dll"}}, "", "", "", "error 126"},
+    // The loader looks beside the module for the DLLs it imports.
+    {"DependencyBesideModule", {{"shiori.dll", "@journal_needs_dependency.dll"},
+                                {"journal_dependency.dll", "@dependency\\journal_dependency.dll"}},
+     kUrl, kFullRun, "shiori.dll", "String value: " + kUrl},
+    {"DependencyOfDependencyMissing", {{"shiori.dll", "@journal_needs_dependency.dll"},
+                                       {"journal_dependency.dll", "@dependency\\journal_dependency_deep.dll"}},
+     "", "", "", "journal_dependency.dll imports journal_deeper.dll, which is neither beside the module"},
+    // A file name without a '.' is looked for with ".dll" added.
+    {"NameWithoutExtension", {{"descript.txt", "shiori,engine\r\n"}, {"engine", "@journal_module.dll"}},
+     "", "", "", "the file name has no extension, so the loader looked for "},
+    {"NameWithoutExtensionLoadsItsDll", {{"descript.txt", "shiori,engine\r\n"}, {"engine.dll", "@journal_module.dll"}},
+     kUrl, kFullRun, "engine.dll", "shiori entry engine\r\n"},
     // Under wine as on Windows: a 32-bit module in the 64-bit exe, and the
     // other way round, fails with "bad exe format".
     {"OtherArchitecture", {{"shiori.dll", "@journal_foreign.dll"}}, "", "", "", "not a module for this architecture"},
@@ -284,6 +296,22 @@ TEST_F(ModuleBlocksTest, DescriptorHeldWithoutReadSharingReadsEmpty) {
   ASSERT_TRUE(held);
   const ToolRun run = RunTool(moduleDirectory, tree.root);
   EXPECT_EQ(run.out, kUrl);  // from shiori.dll: engine.dll does not exist
+}
+
+// Where the module runs, its working directory serves its DLLs as ever; beside
+// it, too. The base directory here is {root}\a.
+TEST(DependencyTest, FoundBesideTheModuleOrInTheBaseDirectory) {
+  const std::pair<const char*, const char*> placements[] = {
+      {"beside", "a\\b\\c\\d\\ghost\\"}, {"base", "a\\"}, {"nowhere", nullptr}};
+  for (const auto& [name, directory] : placements) {
+    SCOPED_TRACE(name);
+    const TempTree tree;
+    const ByteString moduleDirectory = tree.root + "a\\b\\c\\d\\ghost\\";
+    MakeModuleDirectory(moduleDirectory, {{"shiori.dll", "@journal_needs_dependency.dll"}});
+    if (directory != nullptr) CopyModule("dependency\\journal_dependency.dll", tree.root + directory + "journal_dependency.dll");
+    const ToolRun run = RunTool(Quoted(moduleDirectory), tree.root);
+    EXPECT_EQ(run.out, directory != nullptr ? kUrl : "");
+  }
 }
 
 TEST_F(ModuleBlocksTest, HundredMebibyteDescriptor) {

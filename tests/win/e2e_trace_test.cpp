@@ -125,6 +125,28 @@ homeurl: the answer is empty: nothing printed
 
     {"DependencyMissing", 0, "", "ghost", "ghost\\", {{"shiori.dll", "@journal_needs_dependency.dll"}},
      kNoDescriptors + R"(homeurl: LoadLibraryExA failed: error 126 ({message}): the module file is there, so a DLL it needs was not found
+homeurl: the module imports journal_dependency.dll, which is neither beside the module nor in the system directories, the working directory or on PATH
+homeurl: no request sent: the module is not initialised
+homeurl: the answer is empty: nothing printed
+)" + kRestored},
+
+    {"DependencyOfDependencyMissing", 0, "", "ghost", "ghost\\",
+     {{"shiori.dll", "@journal_needs_dependency.dll"}, {"journal_dependency.dll", "@dependency\\journal_dependency_deep.dll"}},
+     kNoDescriptors + R"(homeurl: LoadLibraryExA failed: error 126 ({message}): the module file is there, so a DLL it needs was not found
+homeurl: {root}\ghost\journal_dependency.dll imports journal_deeper.dll, which is neither beside the module nor in the system directories, the working directory or on PATH
+homeurl: no request sent: the module is not initialised
+homeurl: the answer is empty: nothing printed
+)" + kRestored},
+
+    {"NameWithoutExtension", 0, "", "ghost", "ghost\\", {{"descript.txt", "shiori,engine\r\n"}, {"engine", "@journal_module.dll"}},
+     R"(homeurl: argument: ghost
+homeurl: start directory: {root}
+homeurl: module directory: {root}\ghost\ (no drive letter: start directory + \ + argument + \)
+homeurl: cannot open {root}\ghost\alias.txt: error 2 ({message})
+homeurl: read {root}\ghost\descript.txt: 15 bytes
+homeurl: alias.txt is empty or unreadable, so descript.txt decides: shiori entry engine
+homeurl: loading {root}\ghost\engine
+homeurl: LoadLibraryExA failed: error 126 ({message}): the file name has no extension, so the loader looked for {root}\ghost\engine.dll, and there is no such file
 homeurl: no request sent: the module is not initialised
 homeurl: the answer is empty: nothing printed
 )" + kRestored},
@@ -171,6 +193,19 @@ homeurl: the answer is empty: nothing printed
 homeurl: answer: 55 bytes, first line SHIORI/2.5 200 OK
 homeurl: String value: http://example.org/home/
 )" + kReleased + kRestored},
+
+    // What the module writes is counted up to its release; at exit it is
+    // gone, and no line speaks of it. Pinned, it is detached only at exit.
+    {"ModuleWritesToItsStreams", 0, "", "ghost", "ghost\\",
+     {kModule, {"write.txt", "load crt out\r\nrequest handle err\r\nexit handle out\r\n"}},
+     kNoDescriptors + kAsked + R"(homeurl: answer: 55 bytes, first line SHIORI/2.5 200 OK
+homeurl: String value: http://example.org/home/
+[module] unload
+homeurl: unload called
+homeurl: library released
+homeurl: the module wrote 10 bytes to standard output, kept out of the tool's own; first line: load crt
+homeurl: the module wrote 16 bytes to standard error, kept out of the tool's own; first line: request handle
+)" + kRestored + "[module] detach exit\n"},
 
     {"NoStartDirectory", 932, KanaDirectory(), "mod", KanaDirectory() + "\\mod\\", {kModule},
      R"(homeurl: argument: mod
