@@ -5,9 +5,13 @@
 
 #include <cstdlib>
 
+#include "common/trace.h"
 #include "shiori/home_url.h"
 #include "test_support.h"
 #include "tests/case_name.h"
+
+// After windows.h, which test_support.h brings.
+#include <winioctl.h>
 
 using namespace std::string_literals;
 
@@ -296,6 +300,35 @@ TEST_F(ModuleBlocksTest, DescriptorHeldWithoutReadSharingReadsEmpty) {
   ASSERT_TRUE(held);
   const ToolRun run = RunTool(moduleDirectory, tree.root);
   EXPECT_EQ(run.out, kUrl);  // from shiori.dll: engine.dll does not exist
+}
+
+// A descriptor larger than any block a 32-bit process can have reads as
+// empty: the module it names is not loaded, shiori.dll is. Sparse, so that it
+// takes no room on disk; a 64-bit process could hold it.
+TEST_F(ModuleBlocksTest, DescriptorTooLargeForMemoryReadsEmpty) {
+  if (sizeof(void*) != 4) GTEST_SKIP() << "needs a 32-bit process";
+  CopyModule("journal_module.dll", moduleDirectory + "engine.dll");
+  const ByteString descriptor = moduleDirectory + "descript.txt";
+  {
+    const UniqueFile file(CreateFileA(descriptor.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+    DWORD returned = 0;
+    DeviceIoControl(file.get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr);
+    const ByteView line = "shiori,engine.dll\r\n";
+    DWORD written = 0;
+    ASSERT_TRUE(WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr));
+    LARGE_INTEGER size{};
+    size.QuadPart = 3LL << 30;
+    ASSERT_TRUE(SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN));
+    ASSERT_TRUE(SetEndOfFile(file.get()));
+  }
+  const ToolRun run = RunTool(moduleDirectory, tree.root);
+  EXPECT_EQ(run.exitCode, 0u);
+  EXPECT_EQ(run.out, kUrl);
+  EXPECT_EQ(JournalSummary(moduleDirectory), std::make_pair(kFullRun, "shiori.dll"s));
+  ExpectSameRunTraced(run, moduleDirectory, tree.root, moduleDirectory,
+                      "no memory to read " + Printable(descriptor) + ": error ");
 }
 
 // Where the module runs, its working directory serves its DLLs as ever; beside
