@@ -23,7 +23,7 @@ UniqueHandle Duplicate(DWORD standard) {
 void WriteAll(const UniqueHandle& stream, ByteView bytes) {
   if (!stream) return;
   // Pieces small enough for any console, as the C runtime writes them.
-  constexpr std::size_t kPiece = 32 * 1024;
+  constexpr std::size_t kPiece = 32768;
   while (!bytes.empty()) {
     DWORD written = 0;
     const auto piece = static_cast<DWORD>(std::min(bytes.size(), kPiece));

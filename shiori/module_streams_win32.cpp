@@ -39,6 +39,7 @@ HANDLE OpenNul() {
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
   const HANDLE handle = CreateFileA("NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     &inherited, OPEN_EXISTING, 0, nullptr);
+  // cppcheck-suppress resourceLeak ; kept open until the process ends, as said at nul
   return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
 }
 
