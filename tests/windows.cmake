@@ -86,6 +86,12 @@ target_compile_definitions(version_tests PRIVATE
 add_dependencies(version_tests homeurl)
 list(APPEND HOMEURL_WINDOWS_RUNS "version_resource C.UTF-8 version_tests")
 
+# What CI's check of each release exe on the example module runs on Windows:
+# check-example.cmd, which compares bytes with expect_bytes (wine's fc exits 0
+# on a difference, so it could prove nothing here).
+add_executable(expect_bytes win/expect_bytes.cpp)
+configure_file(win/check-example.cmd.in ${CMAKE_BINARY_DIR}/check-example.cmd @ONLY NEWLINE_STYLE CRLF)
+
 # The test bundle: one folder holding homeurl.exe, the test programs, the test
 # modules, the example module directory and run-tests.cmd, which runs them
 # anywhere: under wine, in the guest, on Windows. The programs find the exe
@@ -104,8 +110,8 @@ list(TRANSFORM HOMEURL_BUNDLE_PROGRAMS PREPEND "call :run " OUTPUT_VARIABLE bund
 list(JOIN bundle_runs "\r\n" HOMEURL_BUNDLE_RUNS)  # the file is written with CRLF, these lines too
 configure_file(win/run-tests.cmd.in ${CMAKE_BINARY_DIR}/run-tests.cmd @ONLY NEWLINE_STYLE CRLF)
 set(bundle ${CMAKE_BINARY_DIR}/bundle)
-set(bundle_files ${CMAKE_BINARY_DIR}/run-tests.cmd ${foreign_module})
-set(bundle_targets homeurl ${HOMEURL_BUNDLE_PROGRAMS} ${HOMEURL_TEST_MODULES} journal_needs_dependency)
+set(bundle_files ${CMAKE_BINARY_DIR}/run-tests.cmd ${CMAKE_BINARY_DIR}/check-example.cmd ${foreign_module})
+set(bundle_targets homeurl ${HOMEURL_BUNDLE_PROGRAMS} ${HOMEURL_TEST_MODULES} journal_needs_dependency expect_bytes)
 foreach(target ${bundle_targets})
   list(APPEND bundle_files $<TARGET_FILE:${target}>)
 endforeach()
@@ -131,6 +137,15 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_guest_retry.sh ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite)
   return()
 endif()
+
+# Decoy find.exe and xcopy.exe, put first on PATH when the bundle runs under
+# wine, as Git's Unix tools are on hosted runners: run-tests.cmd must reach
+# Windows' own.
+foreach(tool find xcopy)
+  add_executable(decoy_${tool} win/decoy_tool.cpp)
+  set_target_properties(decoy_${tool} PROPERTIES OUTPUT_NAME ${tool} RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/decoys)
+endforeach()
+add_dependencies(test_bundle decoy_find decoy_xcopy)
 
 # The runs under wine64, for developers (label "wine"): scripts/test leaves
 # them out, as it runs the same programs from the unpacked win64 bundle.
