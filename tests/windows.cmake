@@ -69,9 +69,11 @@ else()
 endif()
 add_test(NAME pe_homeurl
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_pe.sh ${HOMEURL_OBJDUMP} $<TARGET_FILE:homeurl> ${pe_machine} console)
+set_tests_properties(pe_homeurl PROPERTIES LABELS pe TIMEOUT 60)
 foreach(module ${HOMEURL_TEST_MODULES})
   add_test(NAME pe_${module}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_pe.sh ${HOMEURL_OBJDUMP} $<TARGET_FILE:${module}> ${pe_machine} dll)
+  set_tests_properties(pe_${module} PROPERTIES LABELS pe TIMEOUT 60)
 endforeach()
 
 # homeurl.exe's version resource, read back through version.dll by a test
@@ -130,11 +132,12 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   # run on a machine builds the guest image (about 5 minutes), hence the limit.
   # HOMEURL_GUEST=skip makes it report itself skipped (exit 77).
   add_test(NAME guest_i686
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite ${bundle})
-  set_tests_properties(guest_i686 PROPERTIES TIMEOUT 3600 SKIP_RETURN_CODE 77)
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/guest/guest-run-suite ${bundle})
+  set_tests_properties(guest_i686 PROPERTIES LABELS guest TIMEOUT 3600 SKIP_RETURN_CODE 77)
   # Which boots the runner tries again, with a stand-in for qemu.
   add_test(NAME guest_retry
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_guest_retry.sh ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite)
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/guest/check_retry.sh ${CMAKE_CURRENT_SOURCE_DIR}/guest/guest-run-suite)
+  set_tests_properties(guest_retry PROPERTIES LABELS guest TIMEOUT 300)
   return()
 endif()
 
@@ -148,10 +151,11 @@ endforeach()
 add_dependencies(test_bundle decoy_find decoy_xcopy)
 
 # The runs under wine64, for developers (label "wine"): scripts/test leaves
-# them out, as it runs the same programs from the unpacked win64 bundle.
+# them out, as it runs the same programs from the unpacked win64 bundle (the
+# "checks" preset's label "bundle").
 add_test(NAME wine_prefix
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/wine-prefix ${HOMEURL_WINE_PREFIX})
-set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS wine)
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine-prefix ${HOMEURL_WINE_PREFIX})
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS wine TIMEOUT 300)
 
 foreach(run ${HOMEURL_WINDOWS_RUNS})
   separate_arguments(run)
@@ -160,6 +164,6 @@ foreach(run ${HOMEURL_WINDOWS_RUNS})
   list(GET run 2 executable)
   add_test(NAME ${name} COMMAND ${executable})
   set_tests_properties(${name} PROPERTIES
-    FIXTURES_REQUIRED wine LABELS wine
+    FIXTURES_REQUIRED wine LABELS wine TIMEOUT 900
     ENVIRONMENT "WINEPREFIX=${HOMEURL_WINE_PREFIX};WINEDEBUG=-all;LC_ALL=${locale}")
 endforeach()

@@ -4,7 +4,10 @@
 # Windows runners put Git's Unix tools there, so the bundle's scripts must
 # call Windows' own by their full paths.
 #
-# usage: bundle.sh passes BUNDLE LOCALE CODE_PAGE
+# usage: bundle.sh unpack FOLDER
+#          builds both test bundles' zips (scripts/windows-tests, into dist/)
+#          and unpacks the win64 one into FOLDER, afresh
+#        bundle.sh passes BUNDLE LOCALE CODE_PAGE
 #          run-tests.cmd passes under LOCALE (hence the ANSI code page) and
 #          skips no case that needs CODE_PAGE
 #        bundle.sh broken BUNDLE
@@ -20,7 +23,6 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 decoys=${HOMEURL_DECOYS:-$root/build/win64/decoys}
-: "${WINEPREFIX:?the wine prefix to use}"
 export WINEDEBUG=-all
 work=$(mktemp -d) || exit 1
 trap 'rm -rf "$work"' EXIT
@@ -52,9 +54,11 @@ copy_bundle() {
   cp -r "$1" "$2"
 }
 
+# Each program also writes its cases' results into a folder, as CI asks them
+# to on Windows.
 passes() {
-  local bundle=$1 locale=$2 code_page=$3 out status
-  out=$(wine_cmd "$locale" "$bundle/run-tests.cmd")
+  local bundle=$1 locale=$2 code_page=$3 out status program
+  out=$(wine_cmd "$locale" "$bundle/run-tests.cmd" "--gtest_output=xml:$(windows_path "$work/results")\\")
   status=$?
   printf '%s\n' "$out"
   [ $status -eq 0 ] || return 1
@@ -62,6 +66,11 @@ passes() {
     echo "bundle: cases that need code page $code_page were skipped under it"
     return 1
   fi
+  for program in $(sed -n 's/^\([a-z0-9_]*\): passed; .*/\1/p' <<<"$out"); do
+    grep -q '<testcase ' "$work/results/$program.xml" 2>/dev/null ||
+      { echo "bundle: $program wrote no results into $work/results"; return 1; }
+  done
+  echo "bundle: each program's results are in its JUnit file"
 }
 
 # Else run-tests.cmd could pass without running the tool at all. The filter
@@ -121,6 +130,16 @@ together() {
   echo "bundle: two runs at once passed, each in a folder of its own"
 }
 
+unpack() {
+  local folder=$1 zips
+  zips=$("$root/scripts/windows-tests") || return 1
+  printf '%s\n' "$zips"
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  (cd "$root" && unzip -q "$(grep -- '-tests-win64\.zip$' <<<"$zips")" -d "$folder") || return 1
+  echo "bundle: unpacked into $folder"
+}
+
 example() {
   local bundle=$1 copy=$work/other-url out
   out=$(wine_cmd C.UTF-8 "$bundle/check-example.cmd" "$(windows_path "$bundle/homeurl.exe")") ||
@@ -140,9 +159,13 @@ example() {
 }
 
 case ${1:-} in
+  unpack)
+    [ $# -eq 2 ] || { echo "usage: bundle.sh unpack FOLDER" >&2; exit 2; }
+    unpack "$2" ;;
   passes | broken | together | example)
     [ $# -ge 2 ] && [ -f "$2/run-tests.cmd" ] || { echo "bundle: no bundle at ${2:-}"; exit 2; }
+    : "${WINEPREFIX:?the wine prefix to use}"
     decoys_are_first || exit 1
     "$@" ;;
-  *) echo "usage: bundle.sh passes|broken|together|example BUNDLE ..." >&2; exit 2 ;;
+  *) echo "usage: bundle.sh unpack FOLDER | passes|broken|together|example BUNDLE ..." >&2; exit 2 ;;
 esac

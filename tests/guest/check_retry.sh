@@ -1,10 +1,10 @@
 #!/bin/bash
-# Checks which boots scripts/guest-run-suite tries again, with a stand-in for
-# scripts/guest-image in place of qemu: a boot that dies of a signal before the
+# Checks which boots guest-run-suite tries again, with a stand-in for
+# guest-image in place of qemu: a boot that dies of a signal before the
 # guest has run anything is tried again, twice at most; nothing else is. A run
 # that skipped the cases of its own code page fails. And HOMEURL_GUEST=skip
 # boots nothing and reports a skip, never a pass.
-# usage: check_guest_retry.sh GUEST_RUN_SUITE
+# usage: check_retry.sh GUEST_RUN_SUITE
 set -uo pipefail
 suite=$1
 work=$(mktemp -d) || exit 1
