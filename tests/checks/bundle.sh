@@ -30,12 +30,13 @@ trap 'rm -rf "$work"' EXIT
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
 # cmd.exe runs SCRIPT with ARGUMENTS under LOCALE, from another directory,
-# with the decoys first on PATH.
+# with the decoys first on PATH. "call" comes first: a command line that
+# starts with a quote and holds more quotes loses its outer two to cmd /c.
 wine_cmd() {
   local locale=$1 script=$2
   shift 2
   (cd / && LC_ALL=$locale WINEPATH=$(windows_path "$decoys") \
-     /usr/lib/wine/wine64 cmd /c "$(windows_path "$script")" "$@" </dev/null 2>&1 | tr -d '\r')
+     /usr/lib/wine/wine64 cmd /c call "$(windows_path "$script")" "$@" </dev/null 2>&1 | tr -d '\r')
 }
 
 # The decoys must be what a bare name reaches, or the runs prove nothing.
