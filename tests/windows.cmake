@@ -81,9 +81,11 @@ else()
 endif()
 add_test(NAME pe_homeurl
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_pe.sh ${HOMEURL_OBJDUMP} $<TARGET_FILE:homeurl> ${pe_machine} console)
+set_tests_properties(pe_homeurl PROPERTIES LABELS pe TIMEOUT 60)
 foreach(module ${HOMEURL_TEST_MODULES})
   add_test(NAME pe_${module}
     COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_pe.sh ${HOMEURL_OBJDUMP} $<TARGET_FILE:${module}> ${pe_machine} dll)
+  set_tests_properties(pe_${module} PROPERTIES LABELS pe TIMEOUT 60)
 endforeach()
 
 # homeurl.exe's version resource, read back through version.dll by a test
@@ -97,6 +99,12 @@ target_compile_definitions(version_tests PRIVATE
   HOMEURL_COPYRIGHT="${HOMEURL_COPYRIGHT}")
 add_dependencies(version_tests homeurl)
 list(APPEND HOMEURL_WINDOWS_RUNS "version_resource C.UTF-8 version_tests")
+
+# What CI's check of each release exe on the example module runs on Windows:
+# check-example.cmd, which compares bytes with expect_bytes (wine's fc exits 0
+# on a difference, so it could prove nothing here).
+add_executable(expect_bytes win/expect_bytes.cpp)
+configure_file(win/check-example.cmd.in ${CMAKE_BINARY_DIR}/check-example.cmd @ONLY NEWLINE_STYLE CRLF)
 
 # The test bundle: one folder holding homeurl.exe, the test programs, the test
 # modules, the example module directory and run-tests.cmd, which runs them
@@ -117,8 +125,8 @@ list(TRANSFORM HOMEURL_BUNDLE_PROGRAMS PREPEND "call :run " OUTPUT_VARIABLE bund
 list(JOIN bundle_runs "\r\n" HOMEURL_BUNDLE_RUNS)  # the file is written with CRLF, these lines too
 configure_file(win/run-tests.cmd.in ${CMAKE_BINARY_DIR}/run-tests.cmd @ONLY NEWLINE_STYLE CRLF)
 set(bundle ${CMAKE_BINARY_DIR}/bundle)
-set(bundle_files ${CMAKE_BINARY_DIR}/run-tests.cmd ${foreign_module})
-set(bundle_targets homeurl ${HOMEURL_BUNDLE_PROGRAMS} ${HOMEURL_TEST_MODULES} journal_needs_dependency)
+set(bundle_files ${CMAKE_BINARY_DIR}/run-tests.cmd ${CMAKE_BINARY_DIR}/check-example.cmd ${foreign_module})
+set(bundle_targets homeurl ${HOMEURL_BUNDLE_PROGRAMS} ${HOMEURL_TEST_MODULES} journal_needs_dependency expect_bytes)
 foreach(target ${bundle_targets})
   list(APPEND bundle_files $<TARGET_FILE:${target}>)
 endforeach()
@@ -142,19 +150,30 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
   # run on a machine builds the guest image (about 5 minutes), hence the limit.
   # HOMEURL_GUEST=skip makes it report itself skipped (exit 77).
   add_test(NAME guest_i686
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite ${bundle})
-  set_tests_properties(guest_i686 PROPERTIES TIMEOUT 3600 SKIP_RETURN_CODE 77)
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/guest/guest-run-suite ${bundle})
+  set_tests_properties(guest_i686 PROPERTIES LABELS guest TIMEOUT 3600 SKIP_RETURN_CODE 77)
   # Which boots the runner tries again, with a stand-in for qemu.
   add_test(NAME guest_retry
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check_guest_retry.sh ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/guest-run-suite)
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/guest/check_retry.sh ${CMAKE_CURRENT_SOURCE_DIR}/guest/guest-run-suite)
+  set_tests_properties(guest_retry PROPERTIES LABELS guest TIMEOUT 300)
   return()
 endif()
 
+# Decoy find.exe and xcopy.exe, put first on PATH when the bundle runs under
+# wine, as Git's Unix tools are on hosted runners: run-tests.cmd must reach
+# Windows' own.
+foreach(tool find xcopy)
+  add_executable(decoy_${tool} win/decoy_tool.cpp)
+  set_target_properties(decoy_${tool} PROPERTIES OUTPUT_NAME ${tool} RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/decoys)
+endforeach()
+add_dependencies(test_bundle decoy_find decoy_xcopy)
+
 # The runs under wine64, for developers (label "wine"): scripts/test leaves
-# them out, as it runs the same programs from the unpacked win64 bundle.
+# them out, as it runs the same programs from the unpacked win64 bundle (the
+# "checks" preset's label "bundle").
 add_test(NAME wine_prefix
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/../scripts/wine-prefix ${HOMEURL_WINE_PREFIX})
-set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS wine)
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine-prefix ${HOMEURL_WINE_PREFIX})
+set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine LABELS wine TIMEOUT 300)
 
 foreach(run ${HOMEURL_WINDOWS_RUNS})
   separate_arguments(run)
@@ -163,6 +182,6 @@ foreach(run ${HOMEURL_WINDOWS_RUNS})
   list(GET run 2 executable)
   add_test(NAME ${name} COMMAND ${executable})
   set_tests_properties(${name} PROPERTIES
-    FIXTURES_REQUIRED wine LABELS wine
+    FIXTURES_REQUIRED wine LABELS wine TIMEOUT 900
     ENVIRONMENT "WINEPREFIX=${HOMEURL_WINE_PREFIX};WINEDEBUG=-all;LC_ALL=${locale}")
 endforeach()

@@ -6,7 +6,6 @@
 #include <cstdlib>
 
 #include "common/trace.h"
-#include "shiori/home_url.h"
 #include "test_support.h"
 #include "tests/case_name.h"
 
@@ -18,6 +17,11 @@ using namespace std::string_literals;
 namespace {
 
 const ByteString kFullRun = "attach load request unload free";
+
+// The request's bytes written out here, not taken from the tool's constant:
+// a change to that constant must fail these tests, not move them along.
+const ByteString kRequest =
+    "GET String SHIORI/2.5\r\nID: homeurl\r\nChrset: Shift_JIS\r\nSender: korvane\r\n\r\n";
 
 ByteString Answer(const ByteString& headers) { return "SHIORI/2.5 200 OK\r\n" + headers + "\r\n"; }
 
@@ -242,7 +246,7 @@ class ModuleBlocksTest : public testing::Test {
 TEST_F(ModuleBlocksTest, LoadAndRequestGetExactlyTheirBytesWithNoNul) {
   RunTool(moduleDirectory, tree.root);
   const ByteString directory = Hex(moduleDirectory);
-  const ByteString request = Hex(kHomeUrlRequest);
+  const ByteString request = Hex(kRequest);
   const ByteString directoryLength = std::to_string(moduleDirectory.size());
   EXPECT_EQ(JournalEntries(moduleDirectory, "load"),
             std::vector<ByteString>{"load cwd=" + tree.root.substr(0, tree.root.size() - 1) + " length=" + directoryLength +
@@ -281,7 +285,7 @@ TEST_F(ModuleBlocksTest, BlocksKeptUntilUnloadAreIntact) {
   EXPECT_EQ(JournalEntries(moduleDirectory, "kept"),
             (std::vector<ByteString>{
                 "kept load length=" + length + " size=" + length + " bytes=" + Hex(moduleDirectory),
-                "kept request length=74 size=74 bytes=" + Hex(kHomeUrlRequest)}));
+                "kept request length=74 size=74 bytes=" + Hex(kRequest)}));
 }
 
 // The block the answer comes back in becomes the tool's, which frees it: by

@@ -3,7 +3,7 @@
 // into build/tools. The package's own command line is not used: it passes
 // when no file matches, and it loads a dependency that Debian 12's node
 // cannot load; its lint function needs nothing but node.
-// usage: node tests/lint_workflows.js PACKAGE_DIR WORKFLOW...
+// usage: node tests/checks/lint_workflows.js PACKAGE_DIR WORKFLOW...
 // Prints one line a finding and a count; exits 1 when there was a finding,
 // 2 when no workflow was given or one cannot be read.
 "use strict";
@@ -16,7 +16,7 @@ globalThis.crypto ??= require("node:crypto").webcrypto;
 
 async function main([packageDir, ...files]) {
   if (!packageDir || files.length === 0) {
-    console.error("usage: node tests/lint_workflows.js PACKAGE_DIR WORKFLOW...");
+    console.error("usage: node tests/checks/lint_workflows.js PACKAGE_DIR WORKFLOW...");
     return 2;
   }
   const { runLint } = require(path.resolve(packageDir, "build", "run-lint.js"));

@@ -1,9 +1,10 @@
 #!/bin/bash
-# Checks which boots scripts/guest-run-suite tries again, with a stand-in for
-# scripts/guest-image in place of qemu: a boot that dies of a signal before the
-# guest has run anything is tried again, twice at most; nothing else is. And
-# HOMEURL_GUEST=skip boots nothing and reports a skip, never a pass.
-# usage: check_guest_retry.sh GUEST_RUN_SUITE
+# Checks which boots guest-run-suite tries again, with a stand-in for
+# guest-image in place of qemu: a boot that dies of a signal before the
+# guest has run anything is tried again, twice at most; nothing else is. A run
+# that skipped the cases of its own code page fails. And HOMEURL_GUEST=skip
+# boots nothing and reports a skip, never a pass.
+# usage: check_retry.sh GUEST_RUN_SUITE
 set -uo pipefail
 suite=$1
 work=$(mktemp -d) || exit 1
@@ -31,12 +32,15 @@ case $outcome in
   late-segv)                            # qemu crashes while the guest runs
     echo started >"$share/guest-commands.log"
     kill -SEGV $$ ;;
-  pass | fail)                          # the guest runs the tests
+  pass | fail | skip-own)               # the guest runs the tests
     echo started >"$share/guest-commands.log"
     status=0
-    [ "$outcome" = pass ] || status=1
-    while read -r name _; do
-      echo "$outcome" >"$share/logs/$name.log"
+    [ "$outcome" != fail ] || status=1
+    while read -r name _ code_page; do
+      skips="0 skipped"
+      [ "$outcome" != skip-own ] || skips="3 skipped (3 needs code page $code_page)"
+      printf 'run-tests: 4 programs passed, 0 failed; cases 9 passed, 0 failed, %s\r\n' "$skips" \
+        >"$share/logs/$name.log"
       echo $status >"$share/logs/$name.status"
     done <"$share/runs"
     echo 0 >"$share/guest-commands.status" ;;
@@ -77,6 +81,7 @@ check "segv segv pass" 0 3
 check "segv segv segv pass" 1 3
 check "late-segv pass" 1 1
 check "fail pass" 1 1
+check "skip-own pass" 1 1
 check "hang pass" 1 1
 check "error pass" 1 1
 check "term pass" 1 1
