@@ -1,5 +1,7 @@
 // Adds up ctest's JUnit results (ctest --output-junit), one file a preset:
-// prints a line for each test that did not pass, then the totals line
+// prints a line for each test that did not pass, with the GoogleTest cases
+// that failed in it and their first messages (CI shows only this end of a
+// long log), then the totals line
 //   tests: N passed, N failed, N skipped
 // A test counts as skipped only when it asked to be (SKIP_RETURN_CODE) or is
 // disabled; one that ctest could not run (a missing program, a fixture that
@@ -16,6 +18,33 @@ const attribute = (tag, name) => {
   const match = tag.match(new RegExp(`\\s${name}="([^"]*)"`));
   return match ? decode(match[1]) : "";
 };
+
+// The GoogleTest cases that failed in a test's output, each once, with the
+// first lines of each of their failure messages.
+function failedCases(output) {
+  const lines = [];
+  const seen = new Set();
+  let messages = [];
+  let keep = 0;
+  for (const line of output.split(/\r?\n/)) {
+    const failed = line.match(/^\[  FAILED  \] ([^ ,]+)(, where .*)?( \(\d+ ms\))?$/);
+    if (failed) {
+      if (!seen.has(failed[1])) lines.push(`  failed case: ${failed[1]}`, ...messages);
+      seen.add(failed[1]);
+      messages = [];
+    } else if (line.startsWith("[ ")) {
+      messages = [];
+      keep = 0;
+    } else if (line.endsWith(": Failure")) {
+      keep = 8;
+    }
+    if (keep > 0 && !failed) {
+      keep--;
+      messages.push(`    ${line}`);
+    }
+  }
+  return lines.slice(0, 60);
+}
 
 function main(files) {
   if (files.length === 0) {
@@ -50,6 +79,8 @@ function main(files) {
       } else {
         failed++;
         console.log(`FAILED: ${suite}: ${name}${why ? ` (${why})` : ""}`);
+        const output = body.match(/<system-out>([\s\S]*?)<\/system-out>/);
+        if (output) failedCases(decode(output[1])).forEach((line) => console.log(line));
       }
     }
   }
