@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 
 ByteString BuildDirectory() {
   char path[MAX_PATH];
@@ -196,11 +197,21 @@ ToolRun RunTool(ByteView arguments, const ByteString& workingDirectory, const By
     PROCESS_INFORMATION process{};
     // The child inherits the variable; a developer's own setting must not leak in.
     SetEnvironmentVariableA("HOMEURL_TRACE", trace.empty() ? nullptr : trace.c_str());
-    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                        workingDirectory.c_str(), &startup, &process);
+    // Wine now and then loses a new process before it has run any of its
+    // code (one start in several hundred) and reports error 1359: that start
+    // is tried again, said in the log. Any other error fails the test.
+    BOOL started = FALSE;
+    DWORD error = 0;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+      started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                               workingDirectory.c_str(), &startup, &process);
+      error = started ? 0 : GetLastError();
+      if (error != ERROR_INTERNAL_ERROR) break;
+      std::printf("note: starting %s failed with error 1359 (attempt %d)\n", commandLine.c_str(), attempt);
+    }
     SetEnvironmentVariableA("HOMEURL_TRACE", nullptr);
     if (!started) {
-      ADD_FAILURE() << "cannot start " << commandLine << " error " << GetLastError();
+      ADD_FAILURE() << "cannot start " << commandLine << " error " << error;
       return run;
     }
     // A hung run fails its test instead of holding up the whole suite.
