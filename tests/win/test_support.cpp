@@ -198,7 +198,7 @@ ToolRun RunTool(ByteView arguments, const ByteString& workingDirectory, const By
     // The child inherits the variable; a developer's own setting must not leak in.
     SetEnvironmentVariableA("HOMEURL_TRACE", trace.empty() ? nullptr : trace.c_str());
     // Wine now and then loses a new process before it has run any of its
-    // code (one start in several hundred) and reports error 1359: that start
+    // code and reports error 1359 (seen on a busy single core): that start
     // is tried again, said in the log. Any other error fails the test.
     BOOL started = FALSE;
     DWORD error = 0;
